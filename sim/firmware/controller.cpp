@@ -1,0 +1,90 @@
+#include "sim/firmware/controller.h"
+
+#include "sim/devices/disk.h"
+#include "sim/devices/tape.h"
+
+namespace sim {
+namespace {
+
+constexpr u16 kConfiguredDeviceMissing = 0x0106;
+
+std::unique_ptr<Device> make_device(const DeviceDescription& description) {
+    switch (description.type) {
+        case DeviceType::disk:
+        case DeviceType::cdrom: return std::make_unique<Disk>(description);
+        case DeviceType::tape: return std::make_unique<Tape>(description);
+        default: return std::make_unique<Device>(description);
+    }
+}
+
+Bytes factory_parameters() {
+    // clang-format off
+    Bytes block{
+        0x02, 0x60, 0, 0,  // active negation; automatic rebuild and fault management
+        1, 1, 1, 0x11,     // 512-byte sectors; stripe factor 1; read ahead
+        50, 0, 16, 128,    // rebuild rate; 8 KB segments, 64 KB stripes
+        0x8B, 0x8B, 0x8B, 0x8B, 0x8B, 0x8B, 0x8B, 0x8B,  // 10 MHz, wide, tagged
+        0, 2, 6, 0,        // spin up two disks every six seconds
+    };
+    // clang-format on
+    block.resize(64);
+    return block;
+}
+
+}  // namespace
+
+Controller::Controller(const ControllerDescription& d, Nvram kept, Clock& pc_clock)
+    : description{d},
+      nvram{std::move(kept)},
+      clock{pc_clock},
+      configuration{stored_configuration()},
+      configuration_status{d.configuration_status},
+      parameters{nvram.load("parameters", factory_parameters())},
+      label{nvram.load("label", Bytes(72))} {
+    for (const DeviceDescription& device : d.devices) devices[device.at] = make_device(device);
+
+    // A configured disk that has gone counts as dead, but the stored copy waits for the operator's word.
+    for (Address at{}; at.channel < d.channels; ++at.channel) {
+        for (at.target = 0; at.target < d.targets; ++at.target) {
+            const DeviceEntry entry = configuration.device(at);
+            if (!entry.present || entry.state == kDead || device(at)) continue;
+            configuration.set_device(at, {true, kDead, entry.blocks});
+            configuration_status = kConfiguredDeviceMissing;
+        }
+    }
+    configuration.derive_drive_states();
+}
+
+bool Controller::has_position(Address at) const {
+    return at.channel < description.channels && at.target < description.targets;
+}
+
+Device* Controller::device(Address at) const {
+    const auto found = devices.find(at);
+    return found == devices.end() ? nullptr : found->second.get();
+}
+
+void Controller::set_device_state(Address at, u8 state) {
+    const DeviceEntry entry = configuration.device(at);
+    if (!entry.present || entry.state == state) return;
+    configuration.set_device(at, {true, state, entry.blocks});
+    commit_configuration();
+}
+
+void Controller::commit_configuration() {
+    configuration.derive_drive_states();
+    nvram.commit("configuration", configuration.bytes);
+}
+
+Configuration Controller::stored_configuration() const {
+    Configuration stored = factory_configuration(description);
+    stored.bytes = nvram.load("configuration", stored.bytes);
+    return stored;
+}
+
+void Controller::finish(const Command& command, u16 status) {
+    if (on_finish) on_finish(command, status);
+    command.host->complete(command, status);
+}
+
+}  // namespace sim

@@ -1,0 +1,44 @@
+// Everything that one controller holds. The files beside this one are its commands, by topic.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "sim/devices/device.h"
+#include "sim/firmware/command.h"
+#include "sim/firmware/configuration.h"
+#include "sim/firmware/nvram.h"
+#include "sim/pc/clock.h"
+
+namespace sim {
+
+struct Controller {
+    Controller(const ControllerDescription& description, Nvram nvram, Clock& clock);
+    Controller(const Controller&) = delete;
+
+    bool has_position(Address at) const;
+    Device* device(Address at) const;  // null for an empty position
+
+    void set_device_state(Address at, u8 state);
+    void commit_configuration();
+    Configuration stored_configuration() const;
+
+    void finish(const Command& command, u16 status);
+
+    ControllerDescription description;
+    Nvram nvram;
+    Clock& clock;
+    std::map<Address, std::unique_ptr<Device>> devices;
+
+    Configuration configuration;  // the one in force
+    u16 configuration_status;     // of every read, until a configuration is written
+    Bytes parameters, label;
+    u8 standby_rebuild_state = 0;
+
+    u32 commands_taken = 0;
+    std::map<u8, u32> commands_taken_by_opcode;
+    std::function<void(const Command&, u16 status)> on_finish;
+};
+
+}  // namespace sim

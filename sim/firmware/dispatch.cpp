@@ -1,0 +1,80 @@
+#include "sim/firmware/dispatch.h"
+
+#include <algorithm>
+
+#include "sim/firmware/enquiry.h"
+#include "sim/firmware/pass_through.h"
+#include "sim/firmware/settings.h"
+
+namespace sim {
+namespace {
+
+constexpr u16 kUnknownOpcode = 0x0104;
+
+constexpr u64 kQuick = 8 * kMicrosecond;
+constexpr u64 kFlashWrite = 150 * kMillisecond;
+
+constexpr std::optional<Generation> kBoth, kOlder = Generation::older, kNewer = Generation::newer;
+
+// A command has its effect, and moves its data, when its time is up.
+struct Operation {
+    u8 opcode;
+    std::optional<Generation> generation;
+    u64 duration_ns;
+    Reply (*perform)(Controller&, const Command&);
+};
+
+constexpr Operation kOperations[] = {
+    {0x04, kBoth, kQuick, pass_through},
+    {0x05, kOlder, kQuick, enquiry},
+    {0x06, kOlder, kFlashWrite, write_configuration},
+    {0x07, kOlder, kQuick, read_configuration},
+    {0x0A, kBoth, kQuick, flush_cache},
+    {0x10, kBoth, 10 * kMillisecond, start_device},
+    {0x14, kOlder, kQuick, device_state},
+    {0x1C, kBoth, kQuick, hardware_enquiry},
+    {0x38, kOlder, kQuick, read_stored_configuration},
+    {0x3C, kBoth, kFlashWrite, write_parameters},
+    {0x3D, kBoth, kQuick, read_parameters},
+    {0x49, kBoth, kFlashWrite, write_label},
+    {0x4D, kNewer, kQuick, read_stored_configuration},
+    {0x4E, kNewer, kQuick, read_configuration},
+    {0x4F, kNewer, kFlashWrite, write_configuration},
+    {0x50, kNewer, kQuick, device_state},
+    {0x53, kNewer, kQuick, enquiry},
+};
+
+const Fault* fault_for(Controller& controller, u8 opcode) {
+    const u32 nth_of_all = ++controller.commands_taken;
+    const u32 nth_of_its_kind = ++controller.commands_taken_by_opcode[opcode];
+    for (const Fault& fault : controller.description.faults) {
+        if (fault.opcode && *fault.opcode != opcode) continue;
+        if (!fault.nth || *fault.nth == (fault.opcode ? nth_of_its_kind : nth_of_all)) return &fault;
+    }
+    return nullptr;
+}
+
+void refuse(Controller& controller, const Command& command, u16 status) {
+    controller.clock.after(kQuick, [&controller, command, status] { controller.finish(command, status); });
+}
+
+}  // namespace
+
+void submit(Controller& controller, const Command& command) {
+    if (const Fault* const fault = fault_for(controller, command.opcode())) {
+        if (fault->status) refuse(controller, command, *fault->status);
+        return;
+    }
+    const auto operation = std::ranges::find(kOperations, command.opcode(), &Operation::opcode);
+    const Generation generation = controller.description.generation;
+    if (operation == std::end(kOperations) || operation->generation.value_or(generation) != generation)
+        return refuse(controller, command, kUnknownOpcode);
+
+    controller.clock.after(controller.clock.roughly(operation->duration_ns),
+                           [&controller, command, operation] {
+                               if (const Reply status = operation->perform(controller, command))
+                                   controller.finish(command, *status);
+                           });
+}
+
+}  // namespace sim

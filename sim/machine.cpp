@@ -1,0 +1,30 @@
+#include "sim/machine.h"
+
+#include "sim/boards/mailbox_boards.h"
+#include "sim/stop.h"
+
+namespace sim {
+namespace {
+
+std::unique_ptr<Board> plug_in(Pc& pc, Controller& controller) {
+    switch (controller.description.attach) {
+        case Attachment::eisa: return plug_eisa_board(pc, controller);
+        case Attachment::mca: return plug_micro_channel_board(pc, controller);
+        case Attachment::pci_io: return plug_pci_io_board(pc, controller);
+        case Attachment::pci_memory: return plug_pci_memory_board(pc, controller);
+        case Attachment::bridge: return plug_bridge_board(pc, controller);
+        default: break;
+    }
+    stop("unknown attachment");
+}
+
+}  // namespace
+
+Machine::Machine(const MachineDescription& description, std::vector<Nvram> kept) : pc{description.pc} {
+    for (std::size_t i = 0; i < description.controllers.size(); ++i) {
+        controllers.emplace_back(description.controllers[i], std::move(kept[i]), pc.clock);
+        boards.push_back(plug_in(pc, controllers.back()));
+    }
+}
+
+}  // namespace sim
