@@ -115,6 +115,16 @@ Fault read_fault(TomlTable& table) {
     return fault;
 }
 
+BoardTestResult read_board_test(TomlTable& table) {
+    for (const char* const key : {"code", "status"})
+        if (!table.take(key)) table.fail(key, "is missing");
+    BoardTestResult result;
+    table.number("code", result.code);
+    table.number("channel", result.channel);
+    table.number("status", result.status);
+    return result;
+}
+
 // PCI boards share a bus; anywhere else a slot holds one board.
 void read_slot(TomlTable& table, ControllerDescription& controller, const MachineDescription& machine) {
     using enum Attachment;
@@ -146,6 +156,7 @@ ControllerDescription read_controller(TomlTable& table, const MachineDescription
     table.tables("device", [&](TomlTable& t) { controller.devices.push_back(read_device(t, controller)); });
     table.tables("drive", [&](TomlTable& t) { controller.drives.push_back(read_drive(t, controller)); });
     table.tables("fault", [&](TomlTable& t) { controller.faults.push_back(read_fault(t)); });
+    table.tables("board_test", [&](TomlTable& t) { controller.board_tests.push_back(read_board_test(t)); });
     return controller;
 }
 

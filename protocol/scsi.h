@@ -54,6 +54,39 @@ struct CapacityData {
 };
 static_assert(sizeof(CapacityData) == 8);
 
+// A tape drive whose two limits are equal has blocks of that fixed length.
+struct BlockLimits {
+    be32 longest;  // in its low 24 bits
+    std::array<u8, 2> shortest;
+    std::array<u8, 2> unused;
+
+    u32 maximum() const { return longest & 0xFFFFFF; }
+    u16 minimum() const { return make_word(shortest[0], shortest[1]); }
+};
+static_assert(sizeof(BlockLimits) == 8);
+
+enum SenseKey : u8 { kIllegalRequest = 5, kBlankCheck = 8 };
+
+// The head of the sense data.
+struct Sense {
+    std::array<u8, 2> header;
+    u8 flags_and_key;
+    be32 information;
+    u8 additional_length;
+    be32 command_information;
+    u8 code, qualifier;
+
+    u8 key() const { return flags_and_key & 0x0F; }
+    bool end_of_medium() const { return flags_and_key & 0x40; }
+    bool write_protected() const { return code == 0x27 && qualifier == 0; }
+};
+static_assert(sizeof(Sense) == 14);
+
+// READ(6) or WRITE(6) for a tape: so many blocks of the fixed length, or one record of so many bytes.
+constexpr std::array<u8, 6> tape_cdb(Operation operation, bool fixed, u32 amount) {
+    return {operation, fixed, low_byte(amount >> 16), low_byte(amount >> 8), low_byte(amount), 0};
+}
+
 // READ(10) or WRITE(10).
 constexpr std::array<u8, 10> block_cdb(Operation operation, u32 block, u16 blocks) {
     return {operation,       0, low_byte(block >> 24), low_byte(block >> 16), low_byte(block >> 8),

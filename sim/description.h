@@ -60,6 +60,12 @@ struct Fault {
     std::optional<u16> status;  // none: no answer at all
 };
 
+struct BoardTestResult {
+    u8 code = 0;
+    std::optional<u8> channel;  // none: every channel
+    u16 status = 0;
+};
+
 enum class Attachment { eisa, mca, pci_io, pci_memory, bridge, bridge_blank, scsi, serial };
 enum class Generation { older, newer };
 
@@ -84,6 +90,7 @@ struct ControllerDescription {
     std::vector<DeviceDescription> devices;
     std::vector<DriveDescription> drives;
     std::vector<Fault> faults;
+    std::vector<BoardTestResult> board_tests;
 };
 
 struct MachineDescription {

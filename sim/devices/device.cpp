@@ -14,7 +14,8 @@ enum Operation : u8 {
     kFormatUnit = 0x04,
     kInquiry = 0x12,
     kErase = 0x19,
-    kSendDiagnostic = 0x1D
+    kSendDiagnostic = 0x1D,
+    kWrite = 0x2A,
 };
 
 constexpr Sense kHardwareError{0x04, 0x40, 0x80};
@@ -65,6 +66,7 @@ u64 Device::duration_ns(Cdb cdb, std::size_t bytes) const {
         case kSendDiagnostic: return 1500 * kMillisecond;
         case kRewind:
         case kErase: return 400 * kMillisecond;
+        case kWrite: return 2 * kMicrosecond + bytes;  // into the disk's cache
         default: return 20 * kMicrosecond + 3 * bytes;
     }
 }

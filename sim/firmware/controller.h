@@ -30,6 +30,7 @@ struct Controller {
     Nvram nvram;
     Clock& clock;
     std::map<Address, std::unique_ptr<Device>> devices;
+    bool diagnostic_mode = false;
 
     Configuration configuration;  // the one in force
     u16 configuration_status;     // of every read, until a configuration is written

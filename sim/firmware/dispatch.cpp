@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sim/firmware/diagnostics.h"
 #include "sim/firmware/enquiry.h"
 #include "sim/firmware/pass_through.h"
 #include "sim/firmware/settings.h"
@@ -33,6 +34,8 @@ constexpr Operation kOperations[] = {
     {0x10, kBoth, 10 * kMillisecond, start_device},
     {0x14, kOlder, kQuick, device_state},
     {0x1C, kBoth, kQuick, hardware_enquiry},
+    {0x31, kBoth, 500 * kMillisecond, switch_diagnostic_mode},
+    {0x32, kBoth, 300 * kMillisecond, run_board_test},
     {0x38, kOlder, kQuick, read_stored_configuration},
     {0x3C, kBoth, kFlashWrite, write_parameters},
     {0x3D, kBoth, kQuick, read_parameters},
@@ -69,6 +72,7 @@ void submit(Controller& controller, const Command& command) {
     const Generation generation = controller.description.generation;
     if (operation == std::end(kOperations) || operation->generation.value_or(generation) != generation)
         return refuse(controller, command, kUnknownOpcode);
+    if (!suits_mode(controller, command)) return refuse(controller, command, kWrongMode);
 
     controller.clock.after(controller.clock.roughly(operation->duration_ns),
                            [&controller, command, operation] {
