@@ -7,7 +7,7 @@
 
 namespace sim {
 
-enum DeviceState : u8 { kDead = 0, kWriteOnly = 2, kOnline = 3, kStandby = 16 };
+enum DeviceState : u8 { kDead = 0, kWriteOnly = 2, kOnline = 3, kOffline = 5, kStandby = 16 };
 enum class DriveState : u8 { online = 3, critical = 4, offline = 0xFF };
 
 struct DeviceEntry {

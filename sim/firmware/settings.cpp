@@ -33,7 +33,7 @@ Reply start_device(Controller& controller, const Command& command) {
     if (!device) return kNoDevice;
 
     const u8 state = command.bytes[4] & ~kNewerFormFlag;
-    if (state != kDead && state != kWriteOnly && state != kOnline && state != kStandby)
+    if (state != kDead && state != kWriteOnly && state != kOnline && state != kOffline && state != kStandby)
         stop(platform::format("device started in state %u, which no controller stores", state));
     if (!device->start()) return kSpinningUp;
     controller.set_device_state(at, state);
