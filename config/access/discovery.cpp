@@ -1,0 +1,28 @@
+#include "config/access/discovery.h"
+
+#include "config/access/dispatcher.h"
+#include "config/access/eisa.h"
+#include "config/access/identify.h"
+#include "config/access/micro_channel.h"
+#include "config/access/pci.h"
+
+namespace config {
+namespace {
+
+bool admit(int index) {
+    qeli_dis(index);
+    cltr[index].present = enquire_qel(index) && size_qel(index);
+    qeli_en(index);
+    return cltr[index].present;
+}
+
+}  // namespace
+
+int init_all_qel() {
+    int count = EISA_init_qel(0, admit);
+    count = PCI_init_qel(count, admit);
+    count = MC_init_qel(count, admit);
+    return count;
+}
+
+}  // namespace config
