@@ -1,0 +1,89 @@
+#include "config/model/copies.h"
+
+#include "config/access/table.h"
+#include "config/model/devices.h"
+#include "config/model/params.h"
+#include "config/model/sizes.h"
+
+namespace config {
+
+ModelCopy controller_copy, working;
+
+namespace {
+
+bool pack_exists(const SYS_DRIVE& drive, int span) {
+    const int first_member = position_of(drive.arms[0].spans[span]);
+    return std::ranges::any_of(controller_copy.packs,
+                               [&](const PACK& pack) { return pack.members[0] == first_member; });
+}
+
+void add_pack_of(const SYS_DRIVE& drive, int span) {
+    const int number = static_cast<int>(controller_copy.packs.size());
+    PACK pack{{}, 0xFFFFFFFF};
+    for (int k = 0; k < drive.vdrives; ++k) {
+        const int position = position_of(drive.arms[k].spans[span]);
+        pack.members.push_back(position);
+        pack.disk_blocks = std::min(pack.disk_blocks, dev_info[position].usable_size);
+        controller_copy.dev_slot[position] = {number, k};
+    }
+    controller_copy.packs.push_back(pack);
+    controller_copy.arranged.push_back(number);
+}
+
+}  // namespace
+
+char pack_letter(int pack) { return static_cast<char>(pack < 26 ? 'A' + pack : 'a' + pack - 26); }
+
+void clear_model(bool all) {
+    working = {};
+    working.dev_state.fill(kNoDevice);
+    controller_copy.image = {};
+    controller_copy.packs.clear();
+    controller_copy.arranged.clear();
+    controller_copy.dev_slot = {};
+    if (!all) return;
+    controller_copy.dev_state.fill(kNoDevice);
+    scan_state.fill(kNoDevice);
+    dev_info = {};
+    ctrl_params = {};
+    new_layout = false;
+}
+
+void rebuild_packs(const CONFIG_IMAGE& image) {
+    controller_copy = {image};
+    if (image.drive_count == 0) return;
+    for (int position = 0; position < position_count(); ++position) {
+        const P_D_E& entry = image.devices[position];
+        if (!entry.present) continue;
+        controller_copy.dev_state[position] = DeviceState{entry.status};
+        dev_info[position].usable_size = entry.size;
+    }
+    for (const SYS_DRIVE& drive : image.sys_drives())
+        for (int span = 0; span < drive.arms[0].span_count; ++span)
+            if (!pack_exists(drive, span)) add_pack_of(drive, span);
+}
+
+void empty_config(DeviceState state) {
+    new_layout = true;
+    controller_copy = {};
+    controller_copy.dev_state.fill(state);
+}
+
+// A disk with a system drive on it is never taken for a free one, whatever its entry says.
+void copy_to_working() {
+    working = controller_copy;
+    for (int position = 0; position < position_count(); ++position)
+        if (!working.image.devices[position].present && !holds_sys_drive(working.image, position))
+            working.dev_state[position] = scan_state[position];
+}
+
+void reset_working_copy() { working = {.dev_state = scan_state}; }
+
+void note_device_state(int position, DeviceState state) {
+    for (ModelCopy* const copy : {&controller_copy, &working}) {
+        copy->dev_state[position] = state;
+        copy->image.devices[position].status = state;
+    }
+}
+
+}  // namespace config

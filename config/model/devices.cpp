@@ -1,0 +1,57 @@
+#include "config/model/devices.h"
+
+#include "config/access/table.h"
+#include "config/model/size_table.h"
+#include "config/model/sizes.h"
+#include "config/options/options.h"
+#include "platform/files.h"
+
+namespace config {
+
+std::array<DEV_INFO, kMaxDevices> dev_info;
+std::array<DeviceState, kMaxDevices> scan_state;
+
+namespace {
+
+struct StateName {
+    u8 state;
+    const char *short_name, *long_name;
+};
+
+constexpr StateName kStateNames[] = {
+    {DED, "DED", "DEAD"},    {WOL, "WOL", "WRITE ONLY"}, {ONL, "ONL", "ONLINE"}, {RDY, "RDY", "READY"},
+    {OFL, "OFL", "OFFLINE"}, {FMT, "FMT", "FORMAT"},     {TAP, "TAP", "TAPE"},   {CDR, "CDR", "CDROM"},
+    {UNF, "UNF", "ABSENT"},  {SBY, "SBY", "STANDBY"},
+};
+
+StateName name_of(u8 state) {
+    const auto found = std::ranges::find(kStateNames, state, &StateName::state);
+    return found != std::end(kStateNames) ? *found : StateName{state, "", ""};
+}
+
+u32 usable_size(int position, std::string_view size_table) {
+    const DEV_INFO& disk = dev_info[position];
+    const u32 reserve = new_layout ? kNewLayoutReserve : kOldLayoutReserve;
+    if (scan_state[position] != RDY || disk.capacity < reserve) return 0;
+    const u32 measured_mb = (disk.capacity - reserve) >> mb_shift();
+    return std::min(measured_mb, lookup_size_file(disk.product, size_table).value_or(measured_mb))
+           << mb_shift();
+}
+
+}  // namespace
+
+void set_usable_sizes(int first_position, int count) {
+    const std::string size_table = platform::read_text_file(kSizeTableFile).value_or("");
+    for (int position = first_position; position < first_position + count; ++position)
+        if (dev_info[position].present) dev_info[position].usable_size = usable_size(position, size_table);
+}
+
+void set_layout(bool use_new_layout) {
+    new_layout = use_new_layout;
+    set_usable_sizes(0, position_count());
+}
+
+const char* short_state_name(u8 state) { return name_of(state).short_name; }
+const char* long_state_name(u8 state) { return name_of(state).long_name; }
+
+}  // namespace config

@@ -1,0 +1,37 @@
+// What the scan found at each position of the current controller.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/types.h"
+#include "protocol/device.h"
+#include "protocol/scsi.h"
+
+namespace config {
+
+struct DEV_INFO {
+    bool present = false;
+    u8 type = scsi::kDisk;
+    std::string revision, vendor, product;
+    u32 usable_size = 0;  // blocks that a configuration may use
+    u32 capacity = 0;     // the last block's address
+
+    bool is_disk() const { return present && type == scsi::kDisk; }
+};
+
+extern std::array<DEV_INFO, kMaxDevices> dev_info;
+extern std::array<DeviceState, kMaxDevices> scan_state;  // RDY, TAP, CDR, UNF or kNoDevice
+
+inline constexpr u32 kNewLayoutReserve = 128, kOldLayoutReserve = 16;  // blocks at the end of a disk
+
+void set_usable_sizes(int first_position, int count);
+
+// Switches the disk layout, and with it every usable size.
+void set_layout(bool use_new_layout);
+
+// Empty for a state that has none.
+const char* short_state_name(u8 state);
+const char* long_state_name(u8 state);
+
+}  // namespace config
