@@ -1,0 +1,67 @@
+#include "config/controller/load.h"
+
+#include "config/access/dispatcher.h"
+#include "config/access/identify.h"
+#include "config/access/table.h"
+#include "config/controller/param_block.h"
+#include "config/controller/read_config.h"
+#include "config/controller/scan.h"
+#include "config/model/copies.h"
+#include "config/model/devices.h"
+#include "config/model/sizes.h"
+#include "config/options/options.h"
+#include "config/shell/boxes.h"
+
+namespace config {
+namespace {
+
+// The layout is stored nowhere. A configuration that reaches into the larger reserve, or has spans that
+// are no multiple of the larger chunk, was made with the old one.
+bool layout_reserve_ok() {
+    for (int position = 0; position < position_count(); ++position) {
+        const P_D_E& entry = controller_copy.image.devices[position];
+        const i64 reserve = i64{dev_info[position].capacity} - entry.size;
+        if (entry.present && reserve >= 0 && reserve < kNewLayoutReserve) return false;
+    }
+    return true;
+}
+
+bool layout_spans_ok() {
+    constexpr u32 kNewLayoutChunk = 2048;
+    bool aligned = true;
+    for (const SYS_DRIVE& drive : controller_copy.image.sys_drives())
+        for_each_span(drive, [&](const SD_SPAN& span) {
+            aligned &= (span.blocks - span.first_block) % kNewLayoutChunk == 0;
+        });
+    return aligned;
+}
+
+}  // namespace
+
+void open_ctrl() {
+    clear_model(true);
+    qeli_dis(curr_qel);
+    const Window help = show_help_line("Initializing tables,  please wait ...");
+    Window window = open_work_window();
+    const auto announce = [&](std::string_view step) {
+        window.clear();
+        window.centre(8, step);
+    };
+
+    announce("Enquiring adapter");
+    enquire_qel(curr_qel);  // if it fails, what the search learned stands
+    announce("Reading controller configuration ...");
+    load_params();
+    announce(kReadingConfiguration);
+    read_config(options.override_exceptions);
+
+    announce("Inquiring the devices connected to the adapter.");
+    for (int position = 0; position < position_count(); ++position) {
+        window.centre(9, format("%s %x    %s %2d", "Channel #", channel_at(position), "Target ID",
+                                target_at(position)));
+        start_device_once(position, start_state(controller_copy.dev_state[position]));
+    }
+    set_layout(!options.force_old_format && (new_layout || (layout_reserve_ok() && layout_spans_ok())));
+}
+
+}  // namespace config

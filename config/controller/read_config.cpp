@@ -1,0 +1,42 @@
+#include "config/controller/read_config.h"
+
+#include "config/access/dispatcher.h"
+#include "config/controller/install_aborted.h"
+#include "config/model/copies.h"
+#include "config/model/validation.h"
+#include "config/shell/boxes.h"
+
+namespace config {
+namespace {
+
+Status read_either_form(CONFIG_IMAGE& image) {
+    const Window busy = show_help_line(kReadingConfiguration);
+    OLD_CONFIG older{};
+    Status status = read_record(CMD_READCONFIG, older);
+    format32 = status == kUnknownOpcode;
+    NEW_CONFIG newer{};
+    if (format32) status = read_record(CMD_READCONFIG2, newer);
+    image = format32 ? from_new_config(newer) : old_config_copy(older);
+    return status;
+}
+
+}  // namespace
+
+void read_config(bool override_exceptions) {
+    CONFIG_IMAGE image;
+    const Status status = read_either_form(image);
+    if (status == kConfigChecksumError) return empty_config(DED);
+
+    const auto defect = find_defect(image);
+    if (override_exceptions && (status != kSuccess || defect)) return empty_config(ONL);
+    if (status != kSuccess && status != kConfigCopiesDiffer && status != kConfiguredDeviceMissing)
+        fatal_box(
+            "FATAL ERROR. Error reading Configuration from FLASH. Invalid status from adapter on Read FLASH configuration");
+    if (defect == Defect::raid_level) fatal_box("FATAL ERROR. Invalid RAID level in configuration table.");
+    if (defect) fatal_box(kConfigReadError);
+
+    if (status == kConfiguredDeviceMissing) return install_aborted(image);
+    rebuild_packs(image);
+}
+
+}  // namespace config

@@ -1,0 +1,18 @@
+#include "config/controller/save.h"
+
+#include "config/controller/read_config.h"
+#include "config/controller/write_config.h"
+#include "config/model/drives.h"
+#include "config/shell/boxes.h"
+
+namespace config {
+
+bool save_config() {
+    const Window busy = show_help_line(kSavingConfiguration);
+    if (!prepare_devices()) fatal_box("FATAL ERROR. Invalid device state in state table.");
+    const bool written = write_config(working.image);
+    read_config();
+    return written;
+}
+
+}  // namespace config

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace config {
+
+// Writes the working copy and reads back what the controller then holds. If the controller refused, the
+// user has been told and the result is false.
+[[nodiscard]] bool save_config();
+
+}  // namespace config
