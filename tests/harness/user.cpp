@@ -24,14 +24,26 @@ bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-// The row has all of the text, or has its first words and the rows below have the rest.
-bool wraps_from(std::span<const std::string> rows, std::string_view text) {
+// Nothing but blanks lies between the part and the row's end or a window's border, on the sides asked for.
+bool stands_alone(std::string_view row, std::string_view part, bool on_the_left, bool on_the_right) {
+    const auto is_edge = [&](std::size_t at) { return at == std::string_view::npos || row[at] & 0x80; };
+    for (std::size_t at = row.find(part); at != std::string_view::npos; at = row.find(part, at + 1)) {
+        const bool left = !on_the_left || at == 0 || is_edge(row.find_last_not_of(' ', at - 1));
+        if (left && (!on_the_right || is_edge(row.find_first_not_of(' ', at + part.size())))) return true;
+    }
+    return false;
+}
+
+// The row has all of the text, or ends in its first words and the rows below go on with the rest.
+bool wraps_from(std::span<const std::string> rows, std::string_view text, bool continued = false) {
     if (rows.empty()) return false;
-    if (contains(rows[0], text)) return true;
+    if (stands_alone(rows[0], text, continued, false)) return true;
     for (std::size_t cut = text.find(' ', 1); cut != std::string_view::npos; cut = text.find(' ', cut + 1)) {
         if (!contains(rows[0], text.substr(0, cut))) return false;
+        if (!stands_alone(rows[0], text.substr(0, cut), continued, true)) continue;
         const std::size_t rest = text.find_first_not_of(' ', cut);
-        if (rest == std::string_view::npos || wraps_from(rows.subspan(1), text.substr(rest))) return true;
+        if (rest == std::string_view::npos || wraps_from(rows.subspan(1), text.substr(rest), true))
+            return true;
     }
     return false;
 }
