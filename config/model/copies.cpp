@@ -77,7 +77,11 @@ void copy_to_working() {
             working.dev_state[position] = scan_state[position];
 }
 
-void reset_working_copy() { working = {.dev_state = scan_state}; }
+// The fields that this program knows nothing of go back to the controller as they came.
+void reset_working_copy() {
+    const CONFIG_IMAGE& held = controller_copy.image;
+    working = {{.reserved = held.reserved, .devices = held.devices}, scan_state};
+}
 
 void note_device_state(int position, DeviceState state) {
     for (ModelCopy* const copy : {&controller_copy, &working}) {
