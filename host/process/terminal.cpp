@@ -50,11 +50,31 @@ constexpr std::pair<int, Key> kSpecialKeys[] = {
     {KEY_DC, kDelete},    {KEY_NPAGE, kPageDown},
 };
 
+constexpr Key kOtherKey = 0x100;  // good for "press any key" and nothing else
+
 Key translate(int code) {
-    constexpr Key kOtherKey = 0x100;  // good for "press any key" and nothing else
     for (const auto& [theirs, ours] : kSpecialKeys)
         if (code == theirs) return ours;
     return code < 0x80 ? static_cast<Key>(code) : kOtherKey;
+}
+
+// After a resume the terminal is out of keypad mode until the next key, and sends these instead.
+constexpr std::pair<const char*, int> kPlainCursorKeys[] = {
+    {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT},
+    {"\033[D", KEY_LEFT}, {"\033[H", KEY_HOME}, {"\033[F", KEY_END},
+};
+
+// A sequence that curses does not know must not act as Esc and a few selection letters.
+bool skip_unknown_sequence() {
+    nodelay(stdscr, true);
+    int code = getch();
+    if (code != '[' && code != 'O') {
+        if (code != ERR) ungetch(code);
+        return false;
+    }
+    do code = getch();
+    while (code != ERR && code < '@');
+    return true;
 }
 
 void restore_and_die(int signal) {
@@ -74,6 +94,7 @@ void open_curses() {
     noecho();
     nonl();
     keypad(stdscr, true);
+    for (const auto& [sequence, code] : kPlainCursorKeys) define_key(sequence, code);
     set_escdelay(kEscDelayMs);
     if (!has_colors()) return;
     start_color();
@@ -149,7 +170,7 @@ bool Terminal::collect_key() {
         clear();
         changed_ = true;
     } else {
-        keys.push_back(translate(code));
+        keys.push_back(code == kEsc && skip_unknown_sequence() ? kOtherKey : translate(code));
     }
     return true;
 }
