@@ -34,6 +34,16 @@ constexpr Choice<DeviceType> kDeviceTypes[] = {
     {"printer", DeviceType::printer}, {"processor", DeviceType::processor},
 };
 
+constexpr Choice<BadBlockTable> kTables[] = {{"rebuild", BadBlockTable::rebuild},
+                                             {"write-back", BadBlockTable::write_back}};
+
+constexpr Choice<Job> kJobs[] = {
+    {"initialize", Job::initialize},
+    {"check", Job::check},
+    {"rebuild", Job::rebuild},
+    {"add-capacity", Job::add_capacity},
+};
+
 // True if the pattern, which ends in %n, matches all of the text.
 template <typename... Fields>
 bool scan(const std::string& text, const char* pattern, Fields*... fields) {
@@ -87,6 +97,13 @@ DeviceDescription read_device(TomlTable& table, const ControllerDescription& con
     return device;
 }
 
+Range read_range(TomlTable& table) {
+    u32 block = 0, blocks = 1;
+    table.number("block", block);
+    table.number("blocks", blocks, 1);
+    return {block, u64{block} + blocks};
+}
+
 DriveDescription read_drive(TomlTable& table, const ControllerDescription& controller) {
     const bool older = controller.generation == Generation::older;
     if (controller.drives.size() == (older ? 8 : 32)) table.fail("drive", "is one too many");
@@ -102,7 +119,21 @@ DriveDescription read_drive(TomlTable& table, const ControllerDescription& contr
     if (drive.disks.empty() || drive.disks.size() > 8) table.fail("disks", "must list 1 to 8 disks");
     table.number("blocks_per_disk", drive.blocks_per_disk, 1);
     table.flag("initialized", drive.initialized);
+    table.tables("inconsistent", [&](TomlTable& t) { drive.inconsistent.push_back(read_range(t)); });
+    table.numbers("unreadable", drive.flaws.unreadable, 0xFFFFFFFF);
+    table.numbers("unwritable", drive.flaws.unwritable, 0xFFFFFFFF);
+    table.numbers("bad_data", drive.flaws.bad_data, 0xFFFFFFFF);
     return drive;
+}
+
+BadBlockEntry read_bad_block(TomlTable& table, const ControllerDescription& controller) {
+    BadBlockEntry entry;
+    entry.table = table.choice("table", kTables).value_or(entry.table);
+    table.number("drive", entry.drive, 0, 31);
+    table.number("block", entry.block);
+    table.number("blocks", entry.blocks, 1);
+    if (const toml::node* const at = table.take("at")) entry.at = address_in(table, at, "at", controller);
+    return entry;
 }
 
 Fault read_fault(TomlTable& table) {
@@ -155,6 +186,9 @@ ControllerDescription read_controller(TomlTable& table, const MachineDescription
     table.number("configuration_status", controller.configuration_status);
     table.tables("device", [&](TomlTable& t) { controller.devices.push_back(read_device(t, controller)); });
     table.tables("drive", [&](TomlTable& t) { controller.drives.push_back(read_drive(t, controller)); });
+    table.tables("bad_block",
+                 [&](TomlTable& t) { controller.bad_blocks.push_back(read_bad_block(t, controller)); });
+    controller.failing_job = table.choice("failing_job", kJobs);
     table.tables("fault", [&](TomlTable& t) { controller.faults.push_back(read_fault(t)); });
     table.tables("board_test", [&](TomlTable& t) { controller.board_tests.push_back(read_board_test(t)); });
     return controller;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
+#include "sim/ranges.h"
 
 namespace sim {
 
@@ -46,13 +46,32 @@ struct DeviceDescription {
     std::optional<u8> state;  // in the configuration that the controller comes with
 };
 
+// In blocks of the system drive.
+struct DriveFlaws {
+    std::set<u32> unreadable, unwritable, bad_data;
+};
+
 // A system drive that the controller comes with.
 struct DriveDescription {
     u8 raid_level = 5;
     std::vector<Address> disks;
     u32 blocks_per_disk = 0;  // 0 for all that is left
     bool initialized = true;
+    std::vector<Range> inconsistent;
+    DriveFlaws flaws;
 };
+
+enum class BadBlockTable : u8 { rebuild = 0, write_back = 1 };
+
+struct BadBlockEntry {
+    BadBlockTable table = BadBlockTable::rebuild;
+    u8 drive = 0;
+    u32 block = 0;
+    u16 blocks = 1;
+    Address at{};
+};
+
+enum class Job { initialize, check, rebuild, add_capacity };
 
 struct Fault {
     std::optional<u8> opcode;   // none: any command
@@ -89,6 +108,8 @@ struct ControllerDescription {
     u16 configuration_status = 0;
     std::vector<DeviceDescription> devices;
     std::vector<DriveDescription> drives;
+    std::vector<BadBlockEntry> bad_blocks;
+    std::optional<Job> failing_job;
     std::vector<Fault> faults;
     std::vector<BoardTestResult> board_tests;
 };

@@ -44,6 +44,8 @@ struct Command {
 using Reply = std::optional<u16>;
 inline constexpr Reply kLater = std::nullopt;
 inline constexpr u16 kOk = 0x0000;
+inline constexpr u16 kUnknownOpcode = 0x0104;
 inline constexpr u16 kNoSuchPosition = 0x0105;
+inline constexpr u16 kJobRunning = 0x0106;
 
 }  // namespace sim

@@ -31,6 +31,18 @@ Bytes factory_parameters() {
     return block;
 }
 
+// Until a redundant drive is initialised, its disks hold whatever they held.
+Array new_array(const Controller& controller, const SystemDrive& layout) {
+    Array array{layout, layout.usable_blocks(), 512};
+    for (const Span& span : layout.spans)
+        for (const Address at : span.disks)
+            if (const Device* const disk = controller.device(at))
+                array.block_size = disk->description.block_size;
+    if (layout.redundant() && !layout.initialized && array.blocks > 0)
+        array.inconsistent.insert({0, array.blocks});
+    return array;
+}
+
 }  // namespace
 
 Controller::Controller(const ControllerDescription& d, Nvram kept, Clock& pc_clock)
@@ -40,7 +52,8 @@ Controller::Controller(const ControllerDescription& d, Nvram kept, Clock& pc_clo
       configuration{stored_configuration()},
       configuration_status{d.configuration_status},
       parameters{nvram.load("parameters", factory_parameters())},
-      label{nvram.load("label", Bytes(72))} {
+      label{nvram.load("label", Bytes(72))},
+      bad_blocks{d.bad_blocks} {
     for (const DeviceDescription& device : d.devices) devices[device.at] = make_device(device);
 
     // A configured disk that has gone counts as dead, but the stored copy waits for the operator's word.
@@ -52,7 +65,11 @@ Controller::Controller(const ControllerDescription& d, Nvram kept, Clock& pc_clo
             configuration_status = kConfiguredDeviceMissing;
         }
     }
-    configuration.derive_drive_states();
+    follow_configuration();
+    for (std::size_t n = 0; n < std::min(arrays.size(), d.drives.size()); ++n) {
+        arrays[n].flaws = d.drives[n].flaws;
+        for (const Range range : d.drives[n].inconsistent) arrays[n].inconsistent.insert(range);
+    }
 }
 
 bool Controller::has_position(Address at) const {
@@ -72,8 +89,19 @@ void Controller::set_device_state(Address at, u8 state) {
 }
 
 void Controller::commit_configuration() {
-    configuration.derive_drive_states();
+    follow_configuration();
     nvram.commit("configuration", configuration.bytes);
+}
+
+void Controller::follow_configuration() {
+    configuration.derive_drive_states();
+    arrays.resize(configuration.drive_count());
+    for (unsigned n = 0; n < arrays.size(); ++n) {
+        const SystemDrive layout = configuration.drive(n);
+        if (layout.level != arrays[n].layout.level || layout.spans != arrays[n].layout.spans)
+            arrays[n] = new_array(*this, layout);
+        arrays[n].state = configuration.drive_state(n);
+    }
 }
 
 Configuration Controller::stored_configuration() const {

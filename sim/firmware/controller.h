@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "sim/devices/device.h"
+#include "sim/firmware/array.h"
 #include "sim/firmware/command.h"
-#include "sim/firmware/configuration.h"
 #include "sim/firmware/nvram.h"
 #include "sim/pc/clock.h"
 
@@ -22,6 +22,7 @@ struct Controller {
 
     void set_device_state(Address at, u8 state);
     void commit_configuration();
+    void follow_configuration();  // an array that is laid out as before keeps what it holds
     Configuration stored_configuration() const;
 
     void finish(const Command& command, u16 status);
@@ -36,6 +37,10 @@ struct Controller {
     u16 configuration_status;     // of every read, until a configuration is written
     Bytes parameters, label;
     u8 standby_rebuild_state = 0;
+
+    std::vector<Array> arrays;  // one for each system drive
+    std::vector<BadBlockEntry> bad_blocks;
+    std::vector<Pass> job;  // of the check, rebuild or migration that is running
 
     u32 commands_taken = 0;
     std::map<u8, u32> commands_taken_by_opcode;

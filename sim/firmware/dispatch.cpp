@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
+#include "sim/firmware/arrays.h"
 #include "sim/firmware/diagnostics.h"
 #include "sim/firmware/enquiry.h"
+#include "sim/firmware/jobs.h"
 #include "sim/firmware/pass_through.h"
 #include "sim/firmware/settings.h"
 
 namespace sim {
 namespace {
 
-constexpr u16 kUnknownOpcode = 0x0104;
-
 constexpr u64 kQuick = 8 * kMicrosecond;
+constexpr u64 kDiskAccess = 450 * kMicrosecond;
 constexpr u64 kFlashWrite = 150 * kMillisecond;
 
 constexpr std::optional<Generation> kBoth, kOlder = Generation::older, kNewer = Generation::newer;
@@ -26,16 +27,31 @@ struct Operation {
 };
 
 constexpr Operation kOperations[] = {
+    {0x02, kBoth, kDiskAccess, transfer_blocks},
+    {0x03, kBoth, kDiskAccess, transfer_blocks},
     {0x04, kBoth, kQuick, pass_through},
     {0x05, kOlder, kQuick, enquiry},
     {0x06, kOlder, kFlashWrite, write_configuration},
     {0x07, kOlder, kQuick, read_configuration},
     {0x0A, kBoth, kQuick, flush_cache},
+    {0x0B, kBoth, kQuick, read_bad_block_table},
+    {0x0C, kBoth, kQuick, job_progress},
+    {0x0F, kBoth, kQuick, queued_check},
     {0x10, kBoth, 10 * kMillisecond, start_device},
     {0x14, kOlder, kQuick, device_state},
+    {0x16, kBoth, kQuick, start_rebuild},
+    {0x19, kBoth, kQuick, drive_information},
+    {0x1B, kBoth, kQuick, start_check},
     {0x1C, kBoth, kQuick, hardware_enquiry},
+    {0x1E, kBoth, kQuick, start_check},
+    {0x25, kNewer, kQuick, read_bad_data_table},
+    {0x28, kBoth, kQuick, start_initialization},
+    {0x29, kBoth, kQuick, initialization_status},
+    {0x2A, kNewer, kFlashWrite, add_capacity},
     {0x31, kBoth, 500 * kMillisecond, switch_diagnostic_mode},
     {0x32, kBoth, 300 * kMillisecond, run_board_test},
+    {0x33, kBoth, kDiskAccess, transfer_blocks},
+    {0x34, kBoth, kDiskAccess, transfer_blocks},
     {0x38, kOlder, kQuick, read_stored_configuration},
     {0x3C, kBoth, kFlashWrite, write_parameters},
     {0x3D, kBoth, kQuick, read_parameters},

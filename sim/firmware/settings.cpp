@@ -1,5 +1,7 @@
 #include "sim/firmware/settings.h"
 
+#include <algorithm>
+
 #include "platform/format.h"
 #include "sim/stop.h"
 
@@ -16,6 +18,8 @@ Reply read_stored_configuration(Controller& controller, const Command& command) 
 }
 
 Reply write_configuration(Controller& controller, const Command& command) {
+    const auto initializing = [](const Array& array) { return array.initialization.has_value(); };
+    if (!controller.job.empty() || std::ranges::any_of(controller.arrays, initializing)) return kJobRunning;
     controller.configuration.bytes = command.fetch(controller.configuration.bytes.size());
     controller.configuration_status = kOk;
     controller.commit_configuration();
