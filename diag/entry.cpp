@@ -1,0 +1,3 @@
+#include "diag/main.h"
+
+int platform::program_entry(const Arguments& arguments) { return diag::main(arguments); }

@@ -1,0 +1,27 @@
+#include "diag/shell/options.h"
+
+#include "platform/console.h"
+
+namespace diag {
+
+std::optional<std::string> info_file_name, log_base_name;
+
+void read_command_line(const platform::Arguments& arguments) {
+    constexpr std::size_t kDosNameLength = 8;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const auto take_name = [&](const char* complaint) -> std::optional<std::string> {
+            if (++i < arguments.size()) return arguments[i];
+            platform::print("%s", complaint);
+            return std::nullopt;
+        };
+        if (arguments[i] == "-i" || arguments[i] == "-I") {
+            info_file_name = take_name("\nNo Valid File is given to store SCSI device information");
+        } else if (arguments[i] == "-b" || arguments[i] == "-B") {
+            log_base_name =
+                take_name("\nNo valid file name is given to store SCSI device bad block Information");
+        }
+    }
+    if (log_base_name) log_base_name = log_base_name->substr(0, kDosNameLength);
+}
+
+}  // namespace diag
