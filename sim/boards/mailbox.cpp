@@ -56,6 +56,7 @@ void Mailbox::release() {
 }
 
 void Mailbox::reset() {
+    controller_.diagnostic_mode = false;
     finished_.clear();
     accepted_ = acknowledged_ = false;
 }
