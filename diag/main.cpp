@@ -27,10 +27,10 @@ void diagnostics_menu() {
     Menu menu{
         {5, 27, 6, 26},
         "DIAGNOSTICS MENU",
-        {{" 1. Board Diagnostics  ", and_stay(board_diagnostics),
+        {{" 1. Board Diagnostics  ", staying(board_diagnostics),
           "Use this option to diagnose the Disk Array Controller hardware. This test diagnoses the DRAM, NVRAM, SCSI I/O Processor, SCSI cable and the System Interface present in the controller.",
           4},
-         {" 2. Device Diagnostics ", and_stay(device_diagnostics),
+         {" 2. Device Diagnostics ", staying(device_diagnostics),
           "Use this option to evaluate the SCSI devices connected to the controller. This option performs Destructive, Non Destructive test and self diagnostics test.",
           4}}};
     run_menu(menu, "Use the cursor keys, hit <ENTER> to select, <ESC> to Quit");

@@ -13,6 +13,14 @@ namespace screen {
 
 enum class MenuResult { stay, close };
 
+// The action of a menu item that does something and leaves its menu open.
+inline auto staying(auto action) {
+    return [action] {
+        action();
+        return MenuResult::stay;
+    };
+}
+
 struct MenuItem {
     static constexpr int kNoHotkey = -1;
     static constexpr int kNextRow = -1;

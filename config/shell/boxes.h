@@ -15,6 +15,7 @@ using screen::Menu;
 using screen::MenuResult;
 using screen::open_work_window;
 using screen::show_help_line;
+using screen::staying;
 using screen::wait_key;
 using screen::wait_with_help_line;
 using screen::Window;
@@ -30,14 +31,6 @@ inline constexpr const char* kConfigWriteError = "Error occured in writing the c
 inline constexpr const char* kReadingConfiguration = "Reading configuration from FLASH, please wait ...";
 inline constexpr const char* kSavingConfiguration = "Saving configuration, please wait ...";
 inline constexpr const char* kStartingDrives = "Starting drive(s). Please wait.";
-
-// The action of a menu item that does something and leaves its menu open.
-inline auto staying(auto action) {
-    return [action] {
-        action();
-        return MenuResult::stay;
-    };
-}
 
 void paint_screen();
 

@@ -15,7 +15,7 @@ using namespace screen;
 
 std::function<MenuResult()> passes_of(std::vector<const BoardStep*> steps,
                                       bool (*confirm_stop)() = confirm_termination) {
-    return and_stay([steps = std::move(steps), confirm_stop] { run_passes(steps, confirm_stop); });
+    return staying([steps = std::move(steps), confirm_stop] { run_passes(steps, confirm_stop); });
 }
 
 // This question takes three rows.
@@ -82,13 +82,13 @@ void board_diagnostics_menu() {
                     &test_siop_data, &test_siop_address, &test_siop_scripts, &test_scsi_loopback,
                     &test_siop_bmic_loopback}),
          "Use this option to diagnose the DRAM, NVRAM, Transfer Logic, SCSI interface and SCSI I/O Processors of the controller.", 4},
-        {" 2. Memory Test             ", and_stay(memory_test_menu),
+        {" 2. Memory Test             ", staying(memory_test_menu),
          "Use this option to diagnose the DRAM, NVRAM, RAM Fill and RAM Verify in the controller.", 4},
-        {" 3. Transfer Logic Test     ", and_stay(transfer_logic_menu),
+        {" 3. Transfer Logic Test     ", staying(transfer_logic_menu),
          "Use this option to diagnose the System Interface controller, Data Transfer Mechanism and DMA Transfer.", 4},
-        {" 4. SCSI Interface Test     ", and_stay(scsi_interface_menu),
+        {" 4. SCSI Interface Test     ", staying(scsi_interface_menu),
          "Use this option to diagnose the SCSI interface (all channels).", 4},
-        {" 5. SCSI I/O Processor Test ", and_stay(siop_test_menu),
+        {" 5. SCSI I/O Processor Test ", staying(siop_test_menu),
          "Use this option to diagnose the SCSI I/O processors in the controller.", 9}});
 }
 // clang-format on

@@ -111,11 +111,11 @@ void device_diagnostics() {
     const DeviceScreen devices;
     Menu menu{{4, 49, 9, 30},
               "DEVICE DIAGNOSTICS",
-              {{" 1. Device Information      ", and_stay(device_info_item)},
-               {" 2. Device self diagnostics ", and_stay(run_self_tests)},
-               {" 3. Hard Disk I/O Test      ", and_stay([] { io_test_menu(kDiskTests); })},
-               {" 4. CD-ROM I/O Test         ", and_stay([] { io_test_menu(kCdromTests); })},
-               {" 5. Tape I/O Test           ", and_stay([] { io_test_menu(kTapeTests); })}}};
+              {{" 1. Device Information      ", staying(device_info_item)},
+               {" 2. Device self diagnostics ", staying(run_self_tests)},
+               {" 3. Hard Disk I/O Test      ", staying([] { io_test_menu(kDiskTests); })},
+               {" 4. CD-ROM I/O Test         ", staying([] { io_test_menu(kCdromTests); })},
+               {" 5. Tape I/O Test           ", staying([] { io_test_menu(kTapeTests); })}}};
     run_menu(menu);
 }
 

@@ -57,11 +57,4 @@ bool run_menu(Menu& menu, std::string_view help) {
     return closed_by_an_item;
 }
 
-std::function<MenuResult()> and_stay(std::function<void()> action) {
-    return [action = std::move(action)] {
-        action();
-        return MenuResult::stay;
-    };
-}
-
 }  // namespace diag

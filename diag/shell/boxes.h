@@ -1,7 +1,6 @@
 // The boxes in which the program speaks to the user, and the way it runs its menus.
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 #include "screen/menu.h"
@@ -26,8 +25,5 @@ inline constexpr std::string_view kSubMenuHelp =
 
 // True if an item closed it. Keys typed ahead do not count.
 bool run_menu(screen::Menu& menu, std::string_view help = kSubMenuHelp);
-
-// The action of an item that leaves its menu open.
-std::function<screen::MenuResult()> and_stay(std::function<void()> action);
 
 }  // namespace diag
