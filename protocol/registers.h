@@ -86,14 +86,20 @@ inline constexpr u16 kBridgeDevice = 0x1065;
 inline constexpr u16 kBridgeBoard = 0x0020;
 inline constexpr u16 kBridgeBoardInRecovery = 0x0021;
 
+// While its flash is blank, the board shows a second function with these ids on the bridge's bus.
+inline constexpr u16 kBlankVendor = 0x1065;
+inline constexpr u16 kBlankDevice = 0xBA55;
+
 // Configuration space.
 inline constexpr u8 kBase0 = 0x10;
 inline constexpr u8 kBase1 = 0x14;
 inline constexpr u8 kBase2 = 0x18;
 inline constexpr u8 kSubsystemVendor = 0x2C;
 inline constexpr u8 kSubsystemId = 0x2E;
+inline constexpr u8 kExpansionRom = 0x30;
 inline constexpr u8 kInterruptLine = 0x3C;
 inline constexpr u16 kBaseIsIo = 0x0001;
+inline constexpr u32 kExpansionRomEnable = 0x0001;
 inline constexpr u16 kIoBaseMask = 0xFF80;
 inline constexpr u16 kMemoryBaseMask = 0xFFF0;
 }  // namespace pci

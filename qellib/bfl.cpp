@@ -1,0 +1,43 @@
+#include "qellib/bfl.h"
+
+#include "platform/console.h"
+#include "platform/pci_bios.h"
+#include "protocol/registers.h"
+
+namespace qellib {
+namespace {
+
+bool VerifyPciBiosExistence() { return platform::pci_bios_present().has_value(); }
+
+bool bus_has_blank_function(u8 bus) {
+    for (u16 index = 0; const auto found = FindPciDevice(pci::kBlankVendor, pci::kBlankDevice, index);
+         ++index)
+        if (found->BusNo == bus) return true;
+    return false;
+}
+
+// A working controller may share its bus with a blank board, and must never be taken for one.
+bool is_blank(const PCI_INFO& bridge) {
+    return !controller_behind(bridge) && bus_has_blank_function(bridge.BusNo);
+}
+
+}  // namespace
+
+std::vector<PCI_INFO> InitAllBlankTqel(int MaxBlankTqel, int TotalQel) {
+    std::vector<PCI_INFO> boards;
+    if (!VerifyPciBiosExistence()) {
+        platform::print("\nNo PCI Bios.");
+        return boards;
+    }
+    for (u16 index = 0; std::ssize(boards) < MaxBlankTqel; ++index) {
+        const auto bridge = FindPciDevice(pci::kBridgeVendor, pci::kBridgeDevice, index);
+        if (!bridge) break;
+        if (!is_blank(*bridge)) continue;
+        platform::print("\nController #%d : QEL2238P (Blank Flash)",
+                        TotalQel + static_cast<int>(boards.size()));
+        boards.push_back(*bridge);
+    }
+    return boards;
+}
+
+}  // namespace qellib
