@@ -182,6 +182,9 @@ ControllerDescription read_controller(TomlTable& table, const MachineDescription
     table.number("channels", controller.channels, 0, 16);
     table.number("targets", controller.targets, 0, 32);
     table.number("flash_size", controller.flash_size, 0, 0x400000);
+    table.numbers("unerasable_blocks", controller.unerasable_blocks, 15);
+    table.numbers("unwritable_blocks", controller.unwritable_blocks, 15);
+    table.flag("programming_voltage", controller.programming_voltage);
     table.number("scsi_capability", controller.scsi_capability);
     table.number("configuration_status", controller.configuration_status);
     table.tables("device", [&](TomlTable& t) { controller.devices.push_back(read_device(t, controller)); });

@@ -28,7 +28,7 @@ constexpr TypicalBoard kTypicalBoards[] = {
     {pci_io,       0x01,   0x03020001, {2, 73, '0', 1},  older, 3, 7,  0x20000,  0x00},
     {pci_memory,   0x10,   0x03020011, {4, 6, '0', 35},  newer, 2, 16, 0x80000,  0x04},
     {bridge,       0x20,   0x03020020, {5, 7, '0', 12},  newer, 3, 16, 0x100000, 0x0C},
-    {bridge_blank, 0x20,   0x03020020, {0, 0},           newer, 3, 16, 0x100000, 0x0C},
+    {bridge_blank, 0x20,   0x03020020, {5, 7, '0', 12},  newer, 3, 16, 0x100000, 0x0C},
     {scsi,         0,      0,          {1, 30},          older, 2, 7,  0x20000,  0x00},
     {serial,       0,      0,          {1, 30},          older, 2, 7,  0x20000,  0x00},
 };

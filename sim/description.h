@@ -104,6 +104,8 @@ struct ControllerDescription {
     Generation generation = Generation::newer;
     u8 channels = 0, targets = 0;
     u32 flash_size = 0;
+    std::set<u32> unerasable_blocks, unwritable_blocks;  // of a blank board's flash chip
+    bool programming_voltage = true;
     u8 scsi_capability = 0;
     u16 configuration_status = 0;
     std::vector<DeviceDescription> devices;

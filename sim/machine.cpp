@@ -1,5 +1,6 @@
 #include "sim/machine.h"
 
+#include "sim/boards/blank_bridge.h"
 #include "sim/boards/mailbox_boards.h"
 #include "sim/stop.h"
 
@@ -13,6 +14,7 @@ std::unique_ptr<Board> plug_in(Pc& pc, Controller& controller) {
         case Attachment::pci_io: return plug_pci_io_board(pc, controller);
         case Attachment::pci_memory: return plug_pci_memory_board(pc, controller);
         case Attachment::bridge: return plug_bridge_board(pc, controller);
+        case Attachment::bridge_blank: return plug_blank_bridge_board(pc, controller);
         default: break;
     }
     stop("unknown attachment");

@@ -46,7 +46,7 @@ Array new_array(const Controller& controller, const SystemDrive& layout) {
 }  // namespace
 
 Controller::Controller(const ControllerDescription& d, Nvram kept, Clock& pc_clock)
-    : description{d},
+    : description{as_flashed(d, kept)},
       nvram{std::move(kept)},
       clock{pc_clock},
       configuration{stored_configuration()},

@@ -8,6 +8,7 @@
 #include "sim/devices/device.h"
 #include "sim/firmware/array.h"
 #include "sim/firmware/command.h"
+#include "sim/firmware/flash.h"
 #include "sim/firmware/nvram.h"
 #include "sim/pc/clock.h"
 
@@ -29,6 +30,7 @@ struct Controller {
 
     ControllerDescription description;
     Nvram nvram;
+    Flash flash{description, nvram};
     Clock& clock;
     std::map<Address, std::unique_ptr<Device>> devices;
     bool diagnostic_mode = false;

@@ -8,6 +8,7 @@
 #include "sim/firmware/jobs.h"
 #include "sim/firmware/pass_through.h"
 #include "sim/firmware/settings.h"
+#include "sim/firmware/upgrade.h"
 
 namespace sim {
 namespace {
@@ -44,10 +45,14 @@ constexpr Operation kOperations[] = {
     {0x1B, kBoth, kQuick, start_check},
     {0x1C, kBoth, kQuick, hardware_enquiry},
     {0x1E, kBoth, kQuick, start_check},
+    {0x20, kBoth, kMillisecond, load_image},
+    {0x21, kBoth, kMillisecond, store_image},
+    {0x22, kBoth, kQuick, program_eeprom},
     {0x25, kNewer, kQuick, read_bad_data_table},
     {0x28, kBoth, kQuick, start_initialization},
     {0x29, kBoth, kQuick, initialization_status},
     {0x2A, kNewer, kFlashWrite, add_capacity},
+    {0x2B, kBoth, kQuick, flash_service},
     {0x31, kBoth, 500 * kMillisecond, switch_diagnostic_mode},
     {0x32, kBoth, 300 * kMillisecond, run_board_test},
     {0x33, kBoth, kDiskAccess, transfer_blocks},
