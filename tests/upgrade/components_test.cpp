@@ -1,0 +1,294 @@
+#include "tests/upgrade/flashing.h"
+
+namespace {
+
+constexpr std::size_t kMemoryBoardTable = 0x79C00, kBridgeTable = 0xFC00, kTableSize = 352;
+constexpr Version kNew{6, 1, 7, 'B'};
+
+constexpr std::size_t descriptor(std::size_t index) { return 32 + 64 * index; }
+
+std::string filled(Type type, u16 device_id, std::size_t size) {
+    return record(type, device_id, kNew, contents(type, size, kNew));
+}
+
+struct Piece {
+    std::size_t offset;
+    std::string bytes;
+};
+
+// Says yes, and checks that the flash has changed in those places, in its table, and nowhere else.
+void program_and_expect(User& user, std::size_t table, const std::vector<Piece>& pieces) {
+    std::string expected = flash_of(user);
+    for (const Piece& piece : pieces) overwrite(expected, piece.offset, piece.bytes);
+    while (!user.exit_status()) user.type("y");
+    expect_success(user);
+    overwrite(expected, table, flash_of(user).substr(table, kTableSize));
+    EXPECT_TRUE(same_bytes(flash_of(user), expected));
+}
+
+// A table that lists a boot block and firmware, both of version 7.03.
+std::string whole_flash(std::size_t size, std::size_t table) {
+    sim::Bytes bytes(kTableSize);
+    sim::put_le(bytes, 0, 4, 0x544F525A);
+    bytes[10] = 2;
+    for (const u8 index : {0, 1}) {
+        sim::put_le(bytes, descriptor(index) + 4, 4, 0x4000);
+        bytes[descriptor(index) + 8] = firmware - index;
+        sim::put_le(bytes, descriptor(index) + 12, 2, 0x0307);
+        sim::put_le(bytes, descriptor(index) + 22, 2, 1997);
+    }
+    std::string file = contents(bcu, size, kNew);
+    overwrite(file, table, {bytes.begin(), bytes.end()});
+    return file;
+}
+
+TEST(Components, TheSampleUpgradesTheDefaultMachine) {
+    Scenario scenario;
+    scenario.write_file("sample.ima", sample());
+    scenario.run(upgrade::main, {"sample.ima"}, [](User& user) {
+        program_and_expect(
+            user, kMemoryBoardTable,
+            {{0x30000, contents(firmware, 0x38000, {4, 8})}, {0x28000, contents(bios, 0x8000, {1, 12})}});
+        EXPECT_EQ(user.commands().back().bytes[3], 0) << "there was no boot block to program";
+        EXPECT_EQ(flash_of(user)[kMemoryBoardTable + 8], 2) << "times programmed";
+    });
+    expect_display(scenario, {"controller: 0, Firmware Version: 4.08-0-2\n"
+                              "Serial No: 4700A1, CustomerId: TRLO, Mfg Part Number: D550047-16E-A1\n"
+                              "Manufactured on Apr 20 1998.\n"
+                              "Boot Block : Ver 1.00-0-01 Released on Mar 09 1998, Flashed on Apr 20 1998.\n"
+                              "Firmware   : Ver 4.08-0-02 Released on Jul 15 1998, Flashed on Dec 03 1998.\n"
+                              "Bios       : Ver 1.12-02 Released on Jul 15 1998, Flashed on Dec 03 1998.\n"});
+}
+
+TEST(Components, EachGoesToItsPlaceOnABridgeBoard) {
+    Scenario scenario{one_board("bridge")};
+    scenario.write_file("a", filled(boot_block, 0x20, 0x10000) + filled(firmware, 0x20, 0x3A000));
+    scenario.write_file("b",
+                        filled(bcu, 0x10, 0x50000) + filled(bios, 0, 16) + filled(diagnostics, 0x20, 16));
+    scenario.write_file("c", filled(diagnostics, 0x20, 0x10001));
+    scenario.run(upgrade::main, {"-c", "0=a,b,c"}, [](User& user) {
+        program_and_expect(user, kBridgeTable,
+                           {{0x10000, contents(boot_block, 0x10000, kNew)},
+                            {0x40000, contents(firmware, 0x3A000, kNew)},
+                            {0x80000, contents(bcu, 0x28000, kNew)},
+                            {0x30000, contents(diagnostics, 0x10000, kNew)}});
+        expect_end(user, 0, "\nFile b has binary for Pci Id: 0x10, but controller Id: 0x20\n");
+        expect_end(user, 0, "File: b, ImageType: BCU        \nFile Info: Sample 6.01\n");
+        std::vector<u32> sizes;
+        for (const auto& store : user.commands(0x21)) sizes.push_back(sim::get_le(store.bytes, 2, 2));
+        sizes.resize(6);
+        EXPECT_EQ(sizes, (std::vector<u32>{0xF000, 0x1000, 0xF000, 0xF000, 0xF000, 0xD000}));
+    });
+    expect_display(scenario, {"Firmware Version: 6.01-B-7\n", "Boot Block : Ver 6.01-B-07 "});
+}
+
+TEST(Components, ACombinedImageIsSplit) {
+    const std::string both = contents(bios_and_firmware, 0x40000, kNew), alone = both.substr(0x8000);
+    const struct {
+        std::string file;
+        Piece piece;
+        const char* listed;
+    } cases[] = {
+        {both, {0x28000, both}, "Firmware   : Ver 0.00-0-00 Released on Jan 00 0, Flashed on Dec 03 1998."},
+        {record(bios_and_firmware, 0, kNew, both), {0x28000, both}, "Bios       : Ver 6.01-07"},
+        {record(bios_and_firmware, 0, kNew, alone), {0x30000, alone}, "Bios       : Ver 1.00-01"},
+    };
+    for (const auto& c : cases) {
+        Scenario scenario;
+        scenario.write_file("f", c.file);
+        scenario.run(upgrade::main, {"f"},
+                     [&](User& user) { program_and_expect(user, kMemoryBoardTable, {c.piece}); });
+        expect_display(scenario, {"Firmware Version: 6.01-B-7\n", c.listed});
+    }
+}
+
+TEST(Components, AnI2oImageIsStoredInHalvesWhereTheTableHasRoom) {
+    Scenario scenario{one_board("bridge")};
+    scenario.write_file("f", filled(i2o, 0x20, 0x80000));
+    const auto give_i2o_the_place_of = [&](std::size_t index) {
+        scenario.before_start = [index](sim::Machine& machine) {
+            machine.controllers[0].flash.contents()[kBridgeTable + descriptor(index) + 8] = i2o;
+        };
+    };
+    give_i2o_the_place_of(1);
+    scenario.run(upgrade::main, {"f"}, [](User& user) { expect_end(user, 2, "File I/O Error: 14"); });
+    give_i2o_the_place_of(3);
+    scenario.run(upgrade::main, {"f"}, [](User& user) {
+        program_and_expect(user, kBridgeTable, {{0x80000, contents(i2o, 0x80000, kNew)}});
+        EXPECT_EQ(sim::get_le(user.controller().flash.contents(), kBridgeTable + descriptor(3) + 4, 4),
+                  0x80000u);
+    });
+}
+
+TEST(Components, ABoardInRecoveryKeepsItsBootBlockAndWorksAgain) {
+    Scenario scenario{
+        "controller = [{ attach = 'pci-memory', device_id = 0x11 }, { attach = 'pci-memory' }]"};
+    scenario.write_file("f", filled(boot_block, 0x10, 0x4000) + filled(firmware, 0x10, 0x38000));
+    scenario.run(upgrade::main, {"-c0=f"}, [](User& user) {
+        program_and_expect(user, kMemoryBoardTable, {{0x30000, contents(firmware, 0x38000, kNew)}});
+        expect_end(user, 0, "Not programming the BootBlock...\n");
+        EXPECT_TRUE(flash_untouched(user, 1));
+    });
+    scenario.run(upgrade::main, {"-qsilent", "-d"}, [](User& user) {
+        expect_end(user, 0, "#0 : PCI - 2 channel QEL470PH. Firmware version V6.01-B-7");
+        EXPECT_FALSE(user.printed("Boot Block : Ver 6.01"));
+    });
+}
+
+TEST(Components, BytesBehindAChainNeverMakeItAWholeFlashImage) {
+    Scenario scenario;
+    std::string file = whole_flash(0x80000, kMemoryBoardTable);
+    overwrite(file, 0, filled(bios, 0, 0x100));
+    scenario.write_file("f", file);
+    scenario.run(upgrade::main, {"f"}, [](User& user) {
+        program_and_expect(user, kMemoryBoardTable, {{0x28000, contents(bios, 0x100, kNew)}});
+        expect_end(user, 0, "Expected file size=0x40000, actual size=0x80000\n");
+    });
+}
+
+TEST(Components, DamagedAndUnfitRecordsAreRefused) {
+    const std::string good = filled(bios, 0, 0x100);
+    const auto with_size = [&](std::string_view size) { return std::string{good}.replace(8, 4, size); };
+    const std::string files[] = {
+        with_size({"\0\0\0\0", 4}),
+        with_size({"\xFF\x01\0\0", 4}),
+        good + with_size("\xFF\xFF\xFF\xFF"),
+        good + good.substr(0, good.size() - 1),
+        good + good.substr(0, 6),
+        good + filled(boot_block, 0, 0),
+        filled(bios, 0, 0x8001),
+        filled(boot_block, 0, 0x4001),
+        filled(bios_and_firmware, 0, 0x3FFFF),
+        filled(bios_and_firmware, 0, 0x40001),
+        record(bios_and_firmware, 0, kNew, std::string(0x37FFF, 'x')),
+        record(9, 0, kNew, std::string(0x40001, 'x')),
+        filled(i2o, 0, 0x7FFFF),
+    };
+    Scenario scenario;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(&file - files);
+        scenario.write_file("f", file);
+        for (const char* naming : {"f", "-c0=f"}) {
+            scenario.run(upgrade::main, {naming}, [](User& user) {
+                if (!user.exit_status()) user.type("y");  // to the listing
+                expect_end(user, 2, "File I/O Error: 14\nRead operation failed on File: f\n");
+                EXPECT_TRUE(flash_untouched(user));
+            });
+        }
+    }
+}
+
+TEST(Components, StoringNothingOrAFailedCommandIsAFailure) {
+    const std::string good = filled(bios, 0, 0x100), whole = whole_flash(0x80000, kMemoryBoardTable);
+    const auto failing = [](const std::string& command) {
+        return ", fault = [{ status = 0x104, " + command + " }]";
+    };
+    const struct {
+        std::string keys, file;
+        const char* text;
+    } cases[] = {
+        {"", std::string(0x60000, 'x'), "Expected file size=0x40000, actual size=0x60000\n"},
+        {"", std::string(0x40000, 'x'), "Bios component not found in the binary\n"},
+        {"", std::string(0x80000, 'x'), "Signature Mismatch in the Flash Desc Area\n"},
+        {"", record(16, 0, kNew, "x"), "actual size=0x201\n"},
+        {"", filled(firmware, 0x11, 16), "Pci Id: 0x11, but controller Id: 0x10\n"},
+        {"", good + filled(i2o, 0, 0x80000), "Hardware error"},
+        {", device_id = 0x11", filled(boot_block, 0, 16), "Not programming the BootBlock...\n"},
+        {", flash_size = 0", whole, "Hardware error"},
+        {", flash_size = 0x40000", whole, "Hardware error"},
+        {failing("opcode = 0x2B, nth = 1"), whole, "StoreFullImage: REad Flash Desc Failed\n"},
+        {failing("opcode = 0x21, nth = 7"), whole, "Hardware error"},
+        {failing("opcode = 0x21"), good, "Hardware error"},
+        {failing("opcode = 0x2B, nth = 2"), good, "Hardware error"},
+        {failing("opcode = 0x2B, nth = 5"), good, "Programming ....\n    ERROR :"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        Scenario scenario{one_board("pci-memory", c.keys)};
+        scenario.write_file("f", c.file);
+        scenario.run(upgrade::main, {"f"}, [&](User& user) {
+            if (!user.exit_status()) user.type("y");
+            expect_end(user, kHaltedAfterFailure, c.text);
+            EXPECT_TRUE(flash_untouched(user));
+        });
+    }
+}
+
+TEST(WholeFlash, FillsTheTopOfAMemoryBoardsChip) {
+    const std::string file = whole_flash(0x80000, kMemoryBoardTable);
+    for (const std::size_t base : {0, 0x80000}) {
+        Scenario scenario{one_board("pci-memory", ", flash_size = " + std::to_string(base + 0x80000))};
+        scenario.write_file("f", file);
+        scenario.run(upgrade::main, {"f"}, [&](User& user) {
+            program_and_expect(user, base + kMemoryBoardTable, {{base, file}});
+            expect_end(user, 0, "present in the file f\nFirmware   : Ver 7.03-0-00 Released on Jan 00 0\n");
+        });
+        expect_display(scenario,
+                       {"Firmware Version: 7.03-0-0\nFirmware   : Ver 7.03", "Boot Block : Ver 7.03"});
+    }
+}
+
+TEST(WholeFlash, SparesTheBootBlockOfABoardInRecovery) {
+    Scenario scenario{one_board("bridge", ", device_id = 0x21")};
+    const std::string file = whole_flash(0x100000, kBridgeTable);
+    scenario.write_file("f", file);
+    scenario.run(upgrade::main, {"f"}, [&](User& user) {
+        program_and_expect(user, kBridgeTable,
+                           {{0, file.substr(0, 0x10000)}, {0x20000, file.substr(0x20000)}});
+        expect_end(user, 0, "Not programming the BootBlock...\n");
+    });
+    expect_display(scenario, {"Firmware Version: 7.03-0-0\n", "Boot Block : Ver 1.00-0-01"});
+}
+
+TEST(Display, KeepsWithinADamagedTableAndGoesOnAfterABadOne) {
+    Scenario scenario{"controller = [{ attach = 'bridge' }, { attach = 'bridge' }, { attach = 'mca' }]"};
+    scenario.before_start = [](sim::Machine& machine) {
+        machine.controllers[0].flash.contents()[kBridgeTable] = 0;
+        const auto table = std::span{machine.controllers[1].flash.contents()}.subspan(kBridgeTable);
+        table[10] = 200;
+        table[descriptor(0) + 16] = 12;
+        sim::put_le(table, descriptor(3) + 22, 2, 1899);
+    };
+    scenario.run(upgrade::main, {"-D", "-c0=never"}, [](User& user) {
+        user.type("ab");
+        expect_end(user, 1, "Signature Mismatch in the Flash Desc Area\nPress any key to continue...a\n");
+        expect_end(user, 1, "Boot Block : Ver 1.00-0-01 Released on ??? 09 1998");
+        EXPECT_FALSE(user.printed("BCU        :"));
+        EXPECT_TRUE(user.output().ends_with("controller: 2, Firmware Version: 2.42\n"));
+    });
+}
+
+TEST(I2oBit, IsSetShownAndCleared) {
+    Scenario scenario{"controller = [{ attach = 'pci-memory' }, { attach = 'bridge' }]"};
+    const std::pair<const char*, const char*> steps[] = {
+        {"1=ON", "Accessing I2O bit for Controller 1\nTrying to set I2O bit for the controller 1\n"},
+        {"AllCtl=show",
+         "disabled for Controller 0\nAccessing I2O bit for Controller 1\nI2O Bit is enabled for"},
+        {"1=off", "Trying to clear I2O bit for the controller 1\n"},
+        {"1=show", "I2O Bit is disabled for Controller 1\n"},
+    };
+    for (const auto& step : steps)
+        scenario.run(upgrade::main, {"-i", step.first},
+                     [&](User& user) { expect_end(user, 0, step.second); });
+    expect_display(scenario, {"Manufactured on Apr 20 1998.", "Manufactured on Dec 03 1998."});
+}
+
+TEST(I2oBit, EveryFailureExitsWithOne) {
+    Scenario scenario{R"(controller = [{ attach = "eisa" }, { attach = "pci-memory", device_id = 0x11 },
+                                       { attach = "bridge", fault = [{ opcode = 0x2B, nth = 5, status = 2 }] }])"};
+    const std::pair<const char*, const char*> cases[] = {
+        {"allctl=on", "not available for Controller 0\nController 0 : I2O bit could not be accessed.\n"},
+        {"1=show", "I2O support not available for Controller 1\n"},
+        {"2", "Usage qel470fl -i<ctrl>=<on|off|show>\nController 2 : I2O bit could not be accessed.\n"},
+        {"2=on", "controller 2\nController 2 : I2O bit could not be accessed.\n"},
+        {"3=on", "Usage qel470fl"},
+    };
+    for (const auto& c : cases) {
+        scenario.run(upgrade::main, {"-i", c.first}, [&](User& user) {
+            expect_end(user, 1, c.second);
+            EXPECT_TRUE(flash_untouched(user, 2));
+        });
+    }
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// What the tests of the upgrade utility have in common.
+#pragma once
+
+#include <algorithm>
+
+#include "images/images.h"
+#include "tests/harness/scenario.h"
+#include "upgrade/main.h"
+
+using namespace harness;
+using namespace images;
+
+inline constexpr int kHaltedAfterFailure = 70;
+
+// `keys` are further keys of its table, each behind a comma.
+inline std::string one_board(const std::string& attach, const std::string& keys = "") {
+    return "controller = [{ attach = '" + attach + "'" + keys + " }]\n";
+}
+
+inline std::string flash_of(User& user, std::size_t controller = 0) {
+    const sim::Bytes& flash = user.controller(controller).flash.contents();
+    return {flash.begin(), flash.end()};
+}
+
+inline void overwrite(std::string& bytes, std::size_t offset, const std::string& with) {
+    bytes.replace(offset, with.size(), with);
+}
+
+inline testing::AssertionResult same_bytes(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return testing::AssertionSuccess();
+    const auto offset = std::ranges::mismatch(actual, expected).in1 - actual.begin();
+    return testing::AssertionFailure() << "the first difference is at offset " << offset;
+}
+
+// A controller commits its flash whenever that changes.
+inline bool flash_untouched(User& user, std::size_t controller = 0) {
+    return !user.controller(controller).nvram.sections.contains("flash");
+}
+
+inline void expect_end(User& user, int status, std::string_view text) {
+    EXPECT_EQ(user.exit_status(), status);
+    EXPECT_TRUE(user.printed(text)) << text;
+}
+
+inline void expect_success(User& user) {
+    expect_end(user, 0, "\n\nPlease cycle power (preferred) or Reset the system......\n");
+    EXPECT_TRUE(user.halted());
+}
+
+// Runs -d after a power cycle.
+inline void expect_display(Scenario& scenario, const std::vector<std::string>& texts) {
+    scenario.run(upgrade::main, {"-qsilent", "-d"}, [&](User& user) {
+        for (const std::string& text : texts) expect_end(user, 0, text);
+    });
+}

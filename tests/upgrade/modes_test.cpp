@@ -1,0 +1,125 @@
+#include "tests/upgrade/flashing.h"
+
+namespace {
+
+constexpr const char* kTwoBoards = "controller = [{ attach = 'pci-memory' }, { attach = 'bridge' }]";
+
+std::string any_board() { return record(bcu, 0, {2, 0}, "fits every board"); }
+
+TEST(Start, ShowsTheBannerAndNeedsAController) {
+    Scenario{"pc.pci_bios = false"}.run(upgrade::main, [](User& user) {
+        expect_end(user, 4,
+                   "═╗\n║ QEL470 Firmware Upgrade Utility V4.21  (Jul 29 1998)                       ║\n╠═");
+        expect_end(user, 4,
+                   "\n║ FL -c ctrl=img1,img2, ... ; ctrl is QEL number(0 based), or allctl to flash║\n");
+        expect_end(user, 4, "═╝\nNo PCI Bios.\nNo Tarlo Disk Array Controllers Found\n");
+    });
+    Scenario{one_board("bridge-blank")}.run(upgrade::main,
+                                            [](User& user) { expect_end(user, 4, "-c option"); });
+}
+
+TEST(Options, AreHandledInTheirOrder) {
+    const std::string long_name(200, 'n');
+    const struct {
+        platform::Arguments arguments;
+        const char* typed;
+        int status;
+        bool flashed;
+        std::string text;
+    } cases[] = {
+        {{"-x", "-r1", "-Q", "SILENT", "f", "surplus"}, "", 0, true, "program : illegal option --  x\n"},
+        {{"-q", "loud", "--", "-f"}, "y", 0, true, "Reading file -f,"},
+        {{"-c"}, "f\ny", 0, true, "\nEnter filename for Controller#0: "},
+        {{"-c0=f", "-qsilent"}, "n", 0, false, "OK ? [Y/N]:n\n\nPlease cycle power"},
+        {{"-c0=f", "-dq"}, "yy", 0, true, "Controller 0 has been Upgraded.\n\nInformation about the flash"},
+        {{"-c0=" + long_name}, "yy", 0, true, "Reading file " + long_name + ','},
+        {{"-c0=empty"}, "", 0, false, "Please cycle power"},
+        {{"-c0=f,missing"}, "", 2, false, "Cannot Open the file missing\n\nQEL470FL File I/O Error: 14\n"},
+        {{"-c1=f"}, "", 1, false, "-c option. qel=1 wrong selection\nError: CtrlOption failed\n"},
+        {{"-c4294967296=f"}, "", 1, false, "qel=-1 wrong selection"},
+        {{"-b", "x", "f"}, "", 0, false, "-b option not working yet...\n\n\nPlease cycle power"},
+        {{"-qsilent", "missing"}, "", kHaltedAfterFailure, false, "file missing\n\n\nPlease cycle power"},
+    };
+    for (const auto& c : cases) {
+        Scenario scenario;
+        for (const std::string name : {"f", "-f", long_name.c_str()}) scenario.write_file(name, any_board());
+        scenario.write_file("empty", "");
+        scenario.run(upgrade::main, c.arguments, [&](User& user) {
+            user.type(c.typed);
+            expect_end(user, c.status, c.text);
+            EXPECT_EQ(!flash_untouched(user), c.flashed);
+        });
+    }
+}
+
+TEST(Options, AVersionTextThatFillsItsFieldEndsThere) {
+    Scenario scenario;
+    scenario.write_file("f", record(bios, 0x10, {1, 0}, "x").replace(24, 64, 64, 'v'));
+    scenario.run(upgrade::main, {"-c0=f"}, [](User& user) {
+        EXPECT_TRUE(user.printed("File Info: " + std::string(64, 'v') + ", for PCI Device ID: 0x10\n"));
+    });
+}
+
+TEST(Modes, AllctlStopsAtTheFirstControllerThatRefuses) {
+    Scenario scenario{kTwoBoards};
+    scenario.write_file("f", any_board());
+    scenario.run(upgrade::main, {"-qsilent", "-cALLCTL=f"}, [](User& user) {
+        expect_end(user, 0,
+                   "Controller 1 has been Upgraded.\nAll the selected Controllers have been Upgraded.\n");
+    });
+
+    Scenario mixed{"controller = [{ attach = 'eisa' }, { attach = 'bridge' }]"};
+    mixed.write_file("f", any_board());
+    mixed.run(upgrade::main, {"-qsilent", "-callctl=f"}, [](User& user) {
+        expect_end(user, 2, "Single EEPROM Version Controller 0 was not Upgraded.\n");
+        EXPECT_TRUE(flash_untouched(user, 1));
+    });
+}
+
+TEST(Modes, AVersionNamesTheFilesAndItsFirstDigitMustMatch) {
+    Scenario scenario{R"(controller = [{ attach = "pci-memory", firmware = "5.00", board_id = 0x03027714 },
+                                       { attach = "bridge" }, { attach = "mca" }])"};
+    scenario.write_file("fwpfn0.5-and-a-long-text", any_board());
+    scenario.write_file("Unknown.5-and-a-long-text", any_board());
+    scenario.run(upgrade::main, {"-qsilent", "-v5-and-a-long-text"}, [](User& user) {
+        expect_end(user, 1, "Controller#1 successfully programmed\n\n Controller#2 can not be flashed.");
+        EXPECT_FALSE(flash_untouched(user, 0) || flash_untouched(user, 1));
+    });
+    Scenario{one_board("mca")}.run(upgrade::main, {"-v2"}, [](User& user) {
+        expect_end(user, 2, "File I/O Error: 20\nOpen operation failed on File: fwmo.2\n");
+    });
+}
+
+TEST(Modes, TheOperatorIsAskedForWhatTheCommandLineLacks) {
+    const struct {
+        platform::Arguments arguments;
+        const char* typed;
+        int status;
+        bool all_programmed;
+        const char* text;
+    } cases[] = {
+        {{"f"}, "y\n f \ny", 0, true, "\nEnter filename for Controller#1: "},
+        {{}, "1x -1 2\n1\nf\nyy0 f\ny", 0, true, "0 to 1 : \rEnter filename for Controller#1 [Unknown.] :  "},
+        {{}, "0 f\nyy0 f\ny", 0, false, "Controller#0 successfully programmed\n\n\nPlease cycle power"},
+        {{}, "0 f\nyn", 0, false, "\rEnter filename for Controller#0 [fwph.] :  "},
+        {{}, "0 f\ny", 0, false, "\nUpgrade another controller ? [Y/N]: \n\nPlease cycle power"},
+        {{}, "0 f\n", 3, false, "\n... This controller has not been flashed"},
+        {{}, "0\n", 3, false, "Enter filename"},
+        {{}, "", 3, false, "\n\nSelect Controller (0 to 1)        :  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Scenario scenario{kTwoBoards};
+        scenario.write_file("f", any_board());
+        scenario.run(upgrade::main, c.arguments, [&](User& user) {
+            user.type(c.typed);
+            if (!user.exit_status()) user.end_input();
+            expect_end(user, c.status, c.text);
+            EXPECT_EQ(user.printed("\nAll Controllers(2) have been successfully programmed\n"),
+                      c.all_programmed);
+            EXPECT_EQ(!flash_untouched(user, 1), c.all_programmed);
+        });
+    }
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+// A blank board runs no firmware, so its flash chip is erased and programmed from here.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "qellib/470lib/pci_info.h"
+
+namespace upgrade {
+
+// Writes every record of the files that is built for the board. Fails if there was none.
+[[nodiscard]] bool BlankFlashOneCard(const qellib::PCI_INFO& board, std::span<const std::string> files);
+
+}  // namespace upgrade

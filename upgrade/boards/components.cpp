@@ -1,0 +1,156 @@
+#include "upgrade/boards/components.h"
+
+#include "platform/console.h"
+#include "protocol/registers.h"
+#include "qellib/470lib/table.h"
+#include "upgrade/boards/descriptor_table.h"
+#include "upgrade/boards/image_memory.h"
+#include "upgrade/boards/whole_flash.h"
+#include "upgrade/files/flash_map.h"
+#include "upgrade/files/staging.h"
+#include "upgrade/files/trzimg.h"
+
+namespace upgrade {
+namespace {
+
+using platform::print;
+using qellib::current;
+
+// The two parts of a combined image.
+constexpr u32 kBiosSize = 0x8000, kFirmwareSize = 0x38000;
+
+// What the image memory of the current controller has been given.
+bool StoreValid = false;
+bool ProgramBoot = false;
+
+// One component ------------------------------------------------------------------------------------
+
+void describe(SYSIMAGEDESCRIPTORTBL& descriptor, u32 size, const ImageHeader& header) {
+    const bool normal = descriptor.RecordType == kFirmware || descriptor.RecordType == kBcu;
+    descriptor.Size = size;
+    descriptor.EncodingFormat = normal ? kEncodingNormal : kEncodingZipped;
+    descriptor.VendorId = header.tzh_OEMId;
+    descriptor.BuildNo = header.tzh_BuildNumber;
+    descriptor.MajorVersion = header.tzh_MajorVersion;
+    descriptor.MinorVersion = header.tzh_MinorVersion;
+    descriptor.TurnNo = header.tzh_TurnNumber;
+    descriptor.BldMonth = header.tzh_BuildMonth;
+    descriptor.BldDate = header.tzh_BuildDate;
+    descriptor.BldYear = header.tzh_BuildYear;
+    stamp_today(descriptor.FlashedMonth, descriptor.FlashedDate, descriptor.FlashedYear);
+}
+
+bool runs_into_another(u32 offset, u32 size) {
+    return std::ranges::any_of(descriptors(*SysFlashDescTbl), [=](const SYSIMAGEDESCRIPTORTBL& other) {
+        return other.Offset > offset && other.Offset - offset < size;
+    });
+}
+
+// The board's own table says where a component goes, and whether it has a place at all.
+bool StoreVorrelinImage(std::span<const u8> bytes, u8 ImageType, const Record& source, u32 OffsetInType = 0) {
+    if (!ReadFlashDescTbl(SysFlashDescTbl)) return false;
+    SYSIMAGEDESCRIPTORTBL* const descriptor = find_descriptor(*SysFlashDescTbl, ImageType);
+    if (!descriptor) return false;
+    const u32 size = OffsetInType + bytes.size();
+    if (runs_into_another(descriptor->Offset, size)) refuse(source);
+
+    describe(*descriptor, size, source.found == Found::record ? source.header : ImageHeader{});
+    if (!store_ascending(descriptor->Offset + OffsetInType, bytes) || !write_table(SysFlashDescTbl))
+        return false;
+    StoreValid = true;
+    ProgramBoot |= ImageType == kBootBlock;
+    return true;
+}
+
+// One record ---------------------------------------------------------------------------------------
+
+// Going on without the rest would program half an upgrade.
+std::span<const u8> read_data(const Record& source, u64 offset, u32 size) {
+    const auto bytes = image().first(size);
+    if (ReadFile(source.file, bytes, offset) == size) return bytes;
+    print("Err: while reading file =%s at offset = 0x%lx\n", source.file.c_str(), offset);
+    refuse(source);
+}
+
+bool starts_with_bios(std::span<const u8> bytes) {
+    constexpr std::array<u8, 2> kExpansionRomSignature{0x55, 0xAA};
+    return bytes.size() >= kExpansionRomSignature.size() &&
+           std::ranges::equal(bytes.first<kExpansionRomSignature.size()>(), kExpansionRomSignature);
+}
+
+bool store_bios_and_firmware(std::span<const u8> bytes, const Record& source) {
+    const u32 bios_size = starts_with_bios(bytes) ? kBiosSize : 0;
+    if (bytes.size() < bios_size + kFirmwareSize) refuse(source);
+    if (bios_size > 0 && !StoreVorrelinImage(bytes.first(bios_size), kBios, source)) return false;
+    return StoreVorrelinImage(bytes.subspan(bios_size, kFirmwareSize), kFirmware, source);
+}
+
+// It is twice as large as the staging buffer.
+bool store_i2o(const Record& record) {
+    if (record.data_size() < 2 * kImageSize) refuse(record);
+    for (const u32 half : {0u, kImageSize})
+        if (!StoreVorrelinImage(read_data(record, record.data_offset() + half, kImageSize), kI2O, record,
+                                half))
+            return false;
+    return true;
+}
+
+bool store_record(const Record& record) {
+    const u8 type = record.type();
+    if (type == kI2O) return store_i2o(record);
+
+    const FlashMapRecTag* const row = find_in_flash_map(current().device_id, type);
+    const u32 room = row ? row->Size : kImageSize;
+    const bool may_be_cut = type == kBcu || type == kDiagnostics;
+    if (record.data_size() == 0 || (record.data_size() > room && !may_be_cut)) refuse(record);
+    if (type == kBootBlock && spares_boot_block()) return true;
+
+    const auto bytes = read_data(record, record.data_offset(), std::min(record.data_size(), kImageSize));
+    if (type == kBiosAndFirmware) return store_bios_and_firmware(bytes, record);
+    return StoreVorrelinImage(bytes.first(std::min(record.data_size(), room)), type, record);
+}
+
+// One file -----------------------------------------------------------------------------------------
+
+// Also for bytes that follow a chain: only a file that has no header at all can be an image by its size.
+bool store_headerless(const Record& place) {
+    const u64 size = GetFileSize(place.file);
+    if (place.offset == 0 && size >= kSmallestWholeFlash) {
+        if (!StoreFullImage(place.file, size)) return false;
+        StoreValid = ProgramBoot = true;
+    } else if (place.offset > 0 || size != kImageSize) {
+        print("Expected file size=0x%x, actual size=0x%lx\n", kImageSize, size);
+    } else if (const auto bytes = read_data(place, 0, kImageSize); starts_with_bios(bytes)) {
+        return store_bios_and_firmware(bytes, place);
+    } else {
+        print("Bios component not found in the binary\n");
+    }
+    return true;
+}
+
+// A file, or the rest of one, that is not for this board is skipped; that is no failure.
+bool store_file(const std::string& file) {
+    Record record = GetImageHeader(file);
+    for (; record.found == Found::record; record = next_record(record)) {
+        if (!CheckAdpDevId(current().device_id, record)) {
+            report_other_board(current().device_id, record);
+            return true;
+        }
+        if (!store_record(record)) return false;
+    }
+    return record.found != Found::no_header || store_headerless(record);
+}
+
+}  // namespace
+
+bool store_image2(std::span<const std::string> files) {
+    StoreValid = ProgramBoot = false;
+    return std::ranges::all_of(files, store_file) && StoreValid;
+}
+
+bool program_components() {
+    const u16 id = current().device_id;
+    return ProgramVorrelinImage(ProgramBoot && (id == pci::kMemoryBoard || id == pci::kBridgeBoard));
+}
+
+}  // namespace upgrade

@@ -1,0 +1,16 @@
+// The boards with a descriptor table, which are flashed component by component.
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace upgrade {
+
+// Stores every component in the files that is built for the current controller. False if one could not
+// be stored, or if there was none.
+[[nodiscard]] bool store_image2(std::span<const std::string> files);
+
+// With the boot block if one was stored.
+[[nodiscard]] bool program_components();
+
+}  // namespace upgrade

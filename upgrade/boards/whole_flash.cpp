@@ -1,0 +1,86 @@
+#include "upgrade/boards/whole_flash.h"
+
+#include "platform/console.h"
+#include "protocol/registers.h"
+#include "qellib/470lib/table.h"
+#include "upgrade/boards/descriptor_table.h"
+#include "upgrade/boards/image_memory.h"
+#include "upgrade/boards/table_listing.h"
+#include "upgrade/console/ends.h"
+#include "upgrade/files/flash_map.h"
+#include "upgrade/files/staging.h"
+
+namespace upgrade {
+namespace {
+
+using platform::print;
+using qellib::current;
+
+TableBuffer TmpFlashDescTbl;  // as it was before the file was stored over it
+
+bool complain(const char* message) {
+    print("%s", message);
+    return fail(kExitFailed);
+}
+
+bool read_fully(const std::string& file, std::span<u8> into, u64 offset, const char* label) {
+    const std::size_t count = ReadFile(file, into, offset);
+    if (count < into.size())
+        print("%s: To read 0x%zx bytes at offset 0x%lx, But read 0x%zx\n", label, into.size(), offset, count);
+    return count == into.size();
+}
+
+const FlashMapRecTag& descriptor_area() { return GetFlashMapIndex(current().device_id, kDescriptorArea); }
+
+// A memory-mapped board with a larger chip uses the top of it.
+u32 image_base() {
+    return current().device_id == pci::kMemoryBoard ? current().flash_size - kSmallestWholeFlash : 0;
+}
+
+bool ShowFileComponent(const std::string& SrcFile) {
+    if (!read_fully(SrcFile, image().first(descriptor_area().Size), descriptor_area().Offset, "Err0"))
+        return false;
+    SYSFLASHDESCRIPTORTBL table;
+    std::ranges::copy(image().first(sizeof table), bytes_of(table).begin());
+    print("\nDetails of the components present in the file %s\n", SrcFile.c_str());
+    return ShowBinaryVersions(table, TableSource::file);
+}
+
+// Makes the table that came with the file tell the truth about a boot block that stays.
+bool UpdateFlashDate(bool ProgramBootBlock) {
+    if (!ReadFlashDescTbl(SysFlashDescTbl)) return complain("UpdateFlashDate: Read Flash Desc Failed\n");
+    SYSIMAGEDESCRIPTORTBL* descriptor = &SysFlashDescTbl->ImageDescriptor.front();
+    if (!ProgramBootBlock) {
+        descriptor = find_descriptor(*SysFlashDescTbl, kBootBlock);
+        if (!descriptor) return complain("BootBlock record not found in the Image.\n");
+        const SYSIMAGEDESCRIPTORTBL* const old = find_descriptor(*TmpFlashDescTbl, kBootBlock);
+        if (!old) return complain("BootBlock record not found in the Flash.\n");
+        *descriptor = *old;
+    }
+    const u32 place_in_table = platform::get_phy_addr(descriptor) - SysFlashDescTbl.address();
+    return store_piece(image_base() + descriptor_area().Offset + place_in_table, bytes_of(*descriptor)) ||
+           fail(kExitFailed);
+}
+
+}  // namespace
+
+bool spares_boot_block() {
+    const bool spared = qellib::in_recovery(current());
+    if (spared) print("Not programming the BootBlock...\n");
+    return spared;
+}
+
+bool StoreFullImage(const std::string& SrcFile, u64 fileSize) {
+    if (!ReadFlashDescTbl(TmpFlashDescTbl)) return complain("StoreFullImage: REad Flash Desc Failed\n");
+    if (!ShowFileComponent(SrcFile) || current().flash_size < kSmallestWholeFlash) return false;
+
+    const u64 room = current().flash_size - image_base();
+    for (u64 offset = 0; offset < std::min(room, fileSize); offset += kImageSize)
+        if (!read_fully(SrcFile, image(), offset, "Err") || !store_ascending(image_base() + offset, image()))
+            return false;
+
+    if (!UpdateFlashDate(!spares_boot_block())) print("UpdateFlashDate failed\n");
+    return true;
+}
+
+}  // namespace upgrade

@@ -1,0 +1,18 @@
+// A file that is an image of a whole flash, descriptor table and all.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+namespace upgrade {
+
+inline constexpr u32 kSmallestWholeFlash = 0x80000;
+
+// The boot block is all that a board in recovery has left, so it is never put at risk. Says so.
+bool spares_boot_block();
+
+// Into the current controller's image memory.
+[[nodiscard]] bool StoreFullImage(const std::string& SrcFile, u64 fileSize);
+
+}  // namespace upgrade

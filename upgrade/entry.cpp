@@ -1,0 +1,3 @@
+#include "upgrade/main.h"
+
+int platform::program_entry(const Arguments& arguments) { return upgrade::main(arguments); }

@@ -1,0 +1,76 @@
+#include "upgrade/main.h"
+
+#include <cctype>
+
+#include "platform/console.h"
+#include "qellib/470lib/discovery.h"
+#include "qellib/470lib/table.h"
+#include "qellib/bfl.h"
+#include "upgrade/console/banner.h"
+#include "upgrade/console/ends.h"
+#include "upgrade/console/opt.h"
+#include "upgrade/modes/ctrl_option.h"
+#include "upgrade/modes/display.h"
+#include "upgrade/modes/i2o.h"
+#include "upgrade/modes/one_file_each.h"
+
+namespace upgrade {
+namespace {
+
+using platform::print;
+
+struct Run {
+    int totalQel;
+    std::vector<qellib::PCI_INFO> blank_boards;
+    std::string version;
+    bool canExit = false;  // an option has done the work
+};
+
+void handle_option(Run& run, const Option& option) {
+    switch (std::toupper(static_cast<u8>(option.letter))) {
+        case 'B':
+            print("-b option not working yet...\n");
+            run.canExit = true;
+            break;
+        case 'C':
+            if (!CtrlOption(run.totalQel, run.blank_boards, option.value)) {
+                print("Error: CtrlOption failed\n");
+                platform::exit(ExitCode);
+            }
+            run.canExit = true;
+            break;
+        case 'D': DisplayOption(run.totalQel); platform::exit(ExitCode);
+        case 'I': I2OBitOption(run.totalQel, option.value); platform::exit(ExitCode);
+        case 'Q': QuietMode |= is_word(option.value, "silent"); break;
+        case 'V': run.version = option.value; break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+int main(const platform::Arguments& arguments) {
+    DrawBox();
+    Run run{.totalQel = qellib::init_all_qel()};
+    run.blank_boards = qellib::InitAllBlankTqel(qellib::kMaxControllers, run.totalQel);
+    if (run.totalQel == 0 && run.blank_boards.empty()) {
+        print("\nNo Tarlo Disk Array Controllers Found\n");
+        return kExitNoController;
+    }
+    print("\n");
+
+    CommandLine line{arguments};
+    while (const auto option = line.vok_getopt("b:B:c:C:dDi:I:q:Q:r:R:v:V:")) handle_option(run, *option);
+    if (run.canExit) restart();
+
+    if (!run.version.empty()) {
+        upgrade_to_version(run.totalQel, run.version);
+    } else if (arguments.size() == 1) {
+        upgrade_by_prompts(run.totalQel);
+    } else {
+        upgrade_from_file_list(run.totalQel, line.rest());
+    }
+    restart();
+}
+
+}  // namespace upgrade
