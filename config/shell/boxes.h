@@ -32,6 +32,14 @@ inline constexpr const char* kReadingConfiguration = "Reading configuration from
 inline constexpr const char* kSavingConfiguration = "Saving configuration, please wait ...";
 inline constexpr const char* kStartingDrives = "Starting drive(s). Please wait.";
 
+// The action of a menu item that does something and then closes its menu.
+inline auto closing(auto action) {
+    return [action] {
+        action();
+        return MenuResult::close;
+    };
+}
+
 void paint_screen();
 
 // The cursor starts on NO, and Esc answers NO.
