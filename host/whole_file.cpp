@@ -1,5 +1,6 @@
 #include "host/whole_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -24,6 +25,9 @@ std::optional<std::string> read_whole_file(const std::string& path) {
     if (!stream && errno == ENOENT) return std::nullopt;
     if (!stream) throw system_error(path);
     std::string contents;
+    // A state file may hold a whole flash, and growing into that would slow every start.
+    if (struct stat status; fstat(fileno(stream.get()), &status) == 0 && S_ISREG(status.st_mode))
+        contents.reserve(status.st_size);
     std::array<char, 16384> piece;
     while (const std::size_t count = std::fread(piece.data(), 1, piece.size(), stream.get()))
         contents.append(piece.data(), count);
