@@ -74,6 +74,13 @@ void read_firmware(TomlTable& table, FirmwareVersion& into) {
     into = {static_cast<u8>(major), static_cast<u8>(minor), letter, static_cast<u8>(build)};
 }
 
+void read_error_counts(TomlTable& table, std::array<u8, 4>& into) {
+    const auto counts = table.list("error_counts");
+    if (counts.size() > into.size()) table.fail("error_counts", "must list at most four numbers");
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        into[i] = static_cast<u8>(table.number_in(*counts[i], "error_counts", 0, 0xFF));
+}
+
 DeviceDescription read_device(TomlTable& table, const ControllerDescription& controller) {
     DeviceDescription device = typical_device(table.choice("type", kDeviceTypes).value_or(DeviceType::disk));
     device.at = address_in(table, table.take("at"), "at", controller);
@@ -93,6 +100,7 @@ DeviceDescription read_device(TomlTable& table, const ControllerDescription& con
     table.numbers("failing_operations", device.failing_operations, 0xFF);
     table.numbers("busy_operations", device.busy_operations, 0xFF);
     table.numbers("silent_operations", device.silent_operations, 0xFF);
+    read_error_counts(table, device.error_counts);
     device.state = table.choice("state", kStates);
     return device;
 }

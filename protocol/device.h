@@ -46,6 +46,13 @@ struct PHYS_DRV {
 };
 static_assert(sizeof(PHYS_DRV) == 10);
 
+// Reply of CMD_ERRTABLE. It counts through the targets that the controller has, channel by channel.
+struct ErrorCounts {
+    u8 parity, soft, hard, miscellaneous;
+};
+using ErrorTable = std::array<ErrorCounts, kMaxDevices>;
+static_assert(sizeof(ErrorTable) == 320);
+
 // Channel and target in one byte, as pass-through requests and the newer form name a device.
 constexpr u8 device_address(int channel, int target) { return low_byte(channel << 4 | (target & 0x0F)); }
 constexpr u8 channel_of(u8 address) { return address >> 4; }

@@ -43,6 +43,7 @@ struct DeviceDescription {
     bool short_erase = true;
     u32 not_ready_starts = 0;
     std::set<u32> failing_operations, busy_operations, silent_operations;
+    std::array<u8, 4> error_counts{};
     std::optional<u8> state;  // in the configuration that the controller comes with
 };
 

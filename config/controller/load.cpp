@@ -61,7 +61,19 @@ void open_ctrl() {
                                 target_at(position)));
         start_device_once(position, start_state(controller_copy.dev_state[position]));
     }
-    set_layout(!options.force_old_format && (new_layout || (layout_reserve_ok() && layout_spans_ok())));
+    recognize_layout();
+}
+
+void recognize_layout() { set_layout(!options.force_old_format && layout_reserve_ok() && layout_spans_ok()); }
+
+void restart_absent_devices() {
+    const Window busy = show_help_line(kStartingDrives);
+    for (int position = 0; position < position_count(); ++position) {
+        if (dev_info[position].present) continue;
+        start_device(position, start_state(controller_copy.dev_state[position]));
+        set_usable_sizes(position, 1);
+    }
+    flush_keys();
 }
 
 }  // namespace config

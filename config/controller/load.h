@@ -6,4 +6,10 @@ namespace config {
 // stays off afterwards.
 void open_ctrl();
 
+// Sets the disk layout that the controller copy was made with, and measures every disk by it.
+void recognize_layout();
+
+// Looks for devices that have been connected since.
+void restart_absent_devices();
+
 }  // namespace config

@@ -9,15 +9,24 @@
 namespace config {
 namespace {
 
-Status read_either_form(CONFIG_IMAGE& image) {
-    const Window busy = show_help_line(kReadingConfiguration);
+Status read_form_in_use(CONFIG_IMAGE& image) {
     OLD_CONFIG older{};
-    Status status = read_record(CMD_READCONFIG, older);
-    format32 = status == kUnknownOpcode;
     NEW_CONFIG newer{};
-    if (format32) status = read_record(CMD_READCONFIG2, newer);
+    const Status status = format32 ? read_record(CMD_READCONFIG2, newer) : read_record(CMD_READCONFIG, older);
     image = format32 ? from_new_config(newer) : old_config_copy(older);
     return status;
+}
+
+Status read_either_form(CONFIG_IMAGE& image) {
+    const Window busy = show_help_line(kReadingConfiguration);
+    format32 = false;
+    const Status status = read_form_in_use(image);
+    format32 = status == kUnknownOpcode;
+    return format32 ? read_form_in_use(image) : status;
+}
+
+bool delivered(Status status) {
+    return status == kSuccess || status == kConfigCopiesDiffer || status == kConfiguredDeviceMissing;
 }
 
 }  // namespace
@@ -29,7 +38,7 @@ void read_config(bool override_exceptions) {
 
     const auto defect = find_defect(image);
     if (override_exceptions && (status != kSuccess || defect)) return empty_config(ONL);
-    if (status != kSuccess && status != kConfigCopiesDiffer && status != kConfiguredDeviceMissing)
+    if (!delivered(status))
         fatal_box(
             "FATAL ERROR. Error reading Configuration from FLASH. Invalid status from adapter on Read FLASH configuration");
     if (defect == Defect::raid_level) fatal_box("FATAL ERROR. Invalid RAID level in configuration table.");
@@ -37,6 +46,12 @@ void read_config(bool override_exceptions) {
 
     if (status == kConfiguredDeviceMissing) return install_aborted(image);
     rebuild_packs(image);
+}
+
+std::optional<CONFIG_IMAGE> read_held_config() {
+    CONFIG_IMAGE image;
+    if (!delivered(read_form_in_use(image)) || find_defect(image)) return std::nullopt;
+    return image;
 }
 
 }  // namespace config

@@ -1,9 +1,17 @@
 #pragma once
 
+#include <optional>
+
+#include "config/model/image.h"
+
 namespace config {
 
 // Makes the controller copy what the current controller holds, and learns which form it uses. With
 // `override_exceptions`, a configuration that cannot be used counts as empty instead of being fatal.
 void read_config(bool override_exceptions = false);
+
+// What the controller holds now, leaving the model alone: it changes the states of system drives by
+// itself. No value for a configuration that cannot be used.
+std::optional<CONFIG_IMAGE> read_held_config();
 
 }  // namespace config

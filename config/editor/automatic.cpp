@@ -2,8 +2,8 @@
 
 #include "config/access/table.h"
 #include "config/controller/save.h"
-#include "config/editor/new_layout.h"
 #include "config/model/drives.h"
+#include "config/model/new_layout.h"
 #include "config/model/packs.h"
 #include "config/options/options.h"
 #include "config/shell/boxes.h"

@@ -1,10 +1,10 @@
 #include "config/menus/editor_menu.h"
 
-#include "config/editor/new_layout.h"
 #include "config/editor/pack_menu.h"
 #include "config/editor/save_dialog.h"
 #include "config/editor/sys_drive_menu.h"
 #include "config/model/drives.h"
+#include "config/model/new_layout.h"
 #include "config/shell/boxes.h"
 #include "config/shell/help.h"
 

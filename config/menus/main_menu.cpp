@@ -9,6 +9,7 @@
 #include "config/model/copies.h"
 #include "config/shell/boxes.h"
 #include "config/shell/help.h"
+#include "config/tools/tools_menu.h"
 
 namespace config {
 namespace {
@@ -64,6 +65,9 @@ std::vector<screen::MenuItem> main_items() {
          kInitial},
         {"03. View/Update Configuration ", staying(view_config_item),
          "Choose this option to view, edit (write policy), add additional System drive(s), add Standby drive(s) to existing configuration.",
+         kInitial},
+        {"07. Tools                     ", staying(tools_menu),
+         "Choose this option to perform special operations like low level format of physical drive(s); backup, restore, print, and clear the existing configuration.",
          kInitial},
         {"08. Select QEL470             ", staying(select_ctrl_item),
          "Choose this option to select another adapter, if present in the system, for configuration.",

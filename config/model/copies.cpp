@@ -69,12 +69,10 @@ void empty_config(DeviceState state) {
     controller_copy.dev_state.fill(state);
 }
 
-// A disk with a system drive on it is never taken for a free one, whatever its entry says.
 void copy_to_working() {
     working = controller_copy;
     for (int position = 0; position < position_count(); ++position)
-        if (!working.image.devices[position].present && !holds_sys_drive(working.image, position))
-            working.dev_state[position] = scan_state[position];
+        if (!is_configured(working.image, position)) working.dev_state[position] = scan_state[position];
 }
 
 // The fields that this program knows nothing of go back to the controller as they came.

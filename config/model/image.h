@@ -49,4 +49,9 @@ bool drive_in_sys_drive(int position, const SYS_DRIVE& drive);
 u32 first_free_block(const CONFIG_IMAGE& image, int position);
 bool holds_sys_drive(const CONFIG_IMAGE& image, int position);
 
+// A disk with a system drive on it is never taken for a free one, whatever its entry says.
+inline bool is_configured(const CONFIG_IMAGE& image, int position) {
+    return image.devices[position].present || holds_sys_drive(image, position);
+}
+
 }  // namespace config

@@ -10,6 +10,8 @@
 
 namespace config {
 
+inline constexpr u32 kLargestBlockSize = 4096;
+
 struct Options {
     bool override_exceptions = false;  // an unreadable configuration counts as empty
     bool scan_serial = false;

@@ -78,14 +78,20 @@ ScsiResult Disk::select_mode(std::span<const u8> parameters) {
 
 ScsiResult Disk::format() {
     if (read_only()) return kWriteProtected;
-    if (selected_block_size_ != description.block_size) {
-        const u64 bytes = u64{description.blocks} * description.block_size;
-        description.blocks = static_cast<u32>(std::clamp<u64>(bytes / selected_block_size_, 1, 0xFFFFFFFF));
-        description.block_size = selected_block_size_;
-    }
+    if (selected_block_size_ != description.block_size && on_new_block_size)
+        on_new_block_size(selected_block_size_);
+    reformat(selected_block_size_);
     description.bad_blocks.clear();  // mapped out
-    contents = SparseBlocks{description.block_size};
     return {};
+}
+
+void Disk::reformat(u32 block_size) {
+    if (block_size != description.block_size) {
+        const u64 bytes = u64{description.blocks} * description.block_size;
+        description.blocks = static_cast<u32>(std::clamp<u64>(bytes / block_size, 1, 0xFFFFFFFF));
+    }
+    description.block_size = selected_block_size_ = block_size;
+    contents = SparseBlocks{block_size};
 }
 
 }  // namespace sim

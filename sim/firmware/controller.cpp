@@ -1,5 +1,6 @@
 #include "sim/firmware/controller.h"
 
+#include "platform/format.h"
 #include "sim/devices/disk.h"
 #include "sim/devices/tape.h"
 
@@ -8,9 +9,23 @@ namespace {
 
 constexpr u16 kConfiguredDeviceMissing = 0x0106;
 
-std::unique_ptr<Device> make_device(const DeviceDescription& description) {
+// A format outlasts the power. The section's name tells this disk from another that takes its place.
+std::unique_ptr<Device> make_disk(const DeviceDescription& d, Nvram& nvram) {
+    const std::string section =
+        platform::format("format %u:%u %ux%u", d.at.channel, d.at.target, d.blocks, d.block_size);
+    auto disk = std::make_unique<Disk>(d);
+    if (const u32 block_size = get_le(nvram.load(section, Bytes(4)), 0, 4)) disk->reformat(block_size);
+    disk->on_new_block_size = [&nvram, section](u32 block_size) {
+        Bytes kept(4);
+        put_le(kept, 0, 4, block_size);
+        nvram.commit(section, kept);
+    };
+    return disk;
+}
+
+std::unique_ptr<Device> make_device(const DeviceDescription& description, Nvram& nvram) {
     switch (description.type) {
-        case DeviceType::disk:
+        case DeviceType::disk: return make_disk(description, nvram);
         case DeviceType::cdrom: return std::make_unique<Disk>(description);
         case DeviceType::tape: return std::make_unique<Tape>(description);
         default: return std::make_unique<Device>(description);
@@ -54,7 +69,7 @@ Controller::Controller(const ControllerDescription& d, Nvram kept, Clock& pc_clo
       parameters{nvram.load("parameters", factory_parameters())},
       label{nvram.load("label", Bytes(72))},
       bad_blocks{d.bad_blocks} {
-    for (const DeviceDescription& device : d.devices) devices[device.at] = make_device(device);
+    for (const DeviceDescription& device : d.devices) devices[device.at] = make_device(device, nvram);
 
     // A configured disk that has gone counts as dead, but the stored copy waits for the operator's word.
     for (Address at{}; at.channel < d.channels; ++at.channel) {

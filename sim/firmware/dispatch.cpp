@@ -41,6 +41,7 @@ constexpr Operation kOperations[] = {
     {0x10, kBoth, 10 * kMillisecond, start_device},
     {0x14, kOlder, kQuick, device_state},
     {0x16, kBoth, kQuick, start_rebuild},
+    {0x17, kBoth, kQuick, error_table},
     {0x19, kBoth, kQuick, drive_information},
     {0x1B, kBoth, kQuick, start_check},
     {0x1C, kBoth, kQuick, hardware_enquiry},

@@ -1,5 +1,7 @@
 #include "sim/firmware/enquiry.h"
 
+#include <algorithm>
+
 namespace sim {
 namespace {
 
@@ -49,6 +51,16 @@ Reply hardware_enquiry(Controller& controller, const Command& command) {
 Reply device_state(Controller& controller, const Command& command) {
     if (!controller.has_position(command.device())) return kNoSuchPosition;
     command.deliver(controller.configuration.device_record(command.device()));
+    return kOk;
+}
+
+Reply error_table(Controller& controller, const Command& command) {
+    Bytes table(320);
+    for (const auto& [at, device] : controller.devices) {
+        const std::size_t entry = 4 * (at.channel * controller.description.targets + at.target);
+        if (entry < table.size()) std::ranges::copy(device->description.error_counts, &table[entry]);
+    }
+    command.deliver(table);
     return kOk;
 }
 

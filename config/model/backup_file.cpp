@@ -1,0 +1,63 @@
+#include "config/model/backup_file.h"
+
+#include "config/model/validation.h"
+
+namespace config {
+namespace {
+
+template <typename Configuration, u32 kSignature>
+struct FileLayout {
+    static constexpr std::size_t kWithoutParams = sizeof(Configuration) + sizeof(le32);
+
+    Configuration configuration;
+    le32 signature = kSignature;
+    CTRL_PARAMS params;
+    le32 second_signature = kSignature;
+
+    bool is_signed() const { return signature == kSignature && second_signature == kSignature; }
+};
+
+using NewerFile = FileLayout<CONFIG_IMAGE, 0x33CCAA55>;
+using OlderFile = FileLayout<OLD_CONFIG, 0x55AACC33>;
+static_assert(sizeof(NewerFile) == kLongestBackup && sizeof(OlderFile) == 3856);
+
+template <typename File>
+std::span<const u8> encode(File file, const std::optional<CTRL_PARAMS>& params, std::span<u8> buffer) {
+    if (params) file.params = *params;
+    const auto bytes = buffer.first(params ? sizeof file : File::kWithoutParams);
+    std::copy_n(bytes_of(file).begin(), bytes.size(), bytes.begin());
+    return bytes;
+}
+
+CONFIG_IMAGE image_in(const NewerFile& file) { return file.configuration; }
+CONFIG_IMAGE image_in(const OlderFile& file) { return old_config_copy(file.configuration); }
+
+template <typename File>
+std::optional<Backup> decode(std::span<const u8> bytes) {
+    File file{};
+    const bool has_params = bytes.size() == sizeof file;
+    if (!has_params && bytes.size() != File::kWithoutParams) return std::nullopt;
+    std::ranges::copy(bytes, bytes_of(file).begin());
+    if (!file.is_signed()) return std::nullopt;
+    return Backup{image_in(file), has_params ? std::optional{file.params} : std::nullopt};
+}
+
+}  // namespace
+
+std::span<const u8> encode_backup(const Backup& backup, std::span<u8> buffer) {
+    return format32 ? encode(NewerFile{backup.image}, backup.params, buffer)
+                    : encode(OlderFile{old_config_copy(backup.image)}, backup.params, buffer);
+}
+
+std::optional<Backup> decode_backup(std::span<const u8> bytes) {
+    auto backup =
+        format32 && bytes.size() > sizeof(OlderFile) ? decode<NewerFile>(bytes) : decode<OlderFile>(bytes);
+    if (!backup || find_defect(backup->image)) return std::nullopt;
+    if (!format32) return backup;
+
+    // The newer form gives every arm the extents of the first; what is left then must be valid too.
+    backup->image = from_new_config(to_new_config(backup->image));
+    return find_defect(backup->image) ? std::nullopt : backup;
+}
+
+}  // namespace config

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace config {
+
+void clear_config();
+
+}  // namespace config

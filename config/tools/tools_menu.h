@@ -1,0 +1,7 @@
+#pragma once
+
+namespace config {
+
+void tools_menu();
+
+}  // namespace config
