@@ -35,9 +35,10 @@ void add_pack_of(const SYS_DRIVE& drive, int span) {
 char pack_letter(int pack) { return static_cast<char>(pack < 26 ? 'A' + pack : 'a' + pack - 26); }
 
 void clear_model(bool all) {
-    working = {};
+    reset_working_copy();
     working.dev_state.fill(kNoDevice);
-    controller_copy.image = {};
+    if (all) working.image = {};
+    controller_copy.image = working.image;
     controller_copy.packs.clear();
     controller_copy.arranged.clear();
     controller_copy.dev_slot = {};

@@ -47,7 +47,8 @@ long decimal(const std::string& text) { return std::strtol(text.c_str(), nullptr
 
 void set_block_size(const std::string& value) {
     const long size = decimal(value);
-    const bool supported = size >= 256 && size <= 4096 && std::has_single_bit(static_cast<u32>(size));
+    const bool supported =
+        size >= 256 && size <= kLargestBlockSize && std::has_single_bit(static_cast<u32>(size));
     options.block_size = supported ? static_cast<u32>(size) : Options{}.block_size;
 }
 

@@ -57,4 +57,62 @@ inline void configure_automatically(User& user, bool standby = false) {
     answer(user, "Do you want to have Write Cache enabled ?", "YES");
 }
 
+// These start in the Tools menu, and stop where the tool tells how it went.
+inline void save_as(User& user, const std::string& name) {
+    user.see("Enter File Name");
+    user.type(name);
+    user.press(kEnter);
+    answer(user, "Existing File, if any will be overwritten !", "YES");
+}
+
+inline void choose_backup_item(User& user, std::string_view item) {
+    user.choose("Backup/Restore conf");
+    acknowledge(user, "Exercise caution in using this option.");
+    user.choose(item);
+}
+
+inline void back_up(User& user, const std::string& name) {
+    choose_backup_item(user, "Backup Configuration");
+    save_as(user, name);
+}
+
+// A file that is accepted brings this question a second time.
+inline constexpr const char* kRestoreQuestion = "Do you really want to Restore Configuration ?";
+
+inline void begin_restore(User& user, const std::string& name) {
+    choose_backup_item(user, "Restore Configuration");
+    user.type(name);
+    user.press(kEnter);
+    answer(user, kRestoreQuestion, "YES");
+}
+
+inline void restore(User& user, const std::string& name) {
+    begin_restore(user, name);
+    answer(user, kRestoreQuestion, "YES");
+}
+
+inline void print(User& user, const std::string& name) {
+    user.choose("Print Configuration");
+    save_as(user, name);
+}
+
+inline void clear(User& user) {
+    user.choose("Clear Configuration");
+    answer(user, "The existing config will be destroyed !!", "YES");
+}
+
+inline void kill(User& user, int channel, int target) {
+    user.choose("Kill Drive");
+    user.pick_device(channel, target);
+    if (user.shows("all data on the Raid 0 or Raid 7 will be lost.")) user.press(' ');
+    answer(user, "Do you really want to KILL the drive ?", "YES");
+}
+
+// As a text file holds it.
+inline std::string with_crlf(std::string_view text) {
+    std::string converted;
+    for (const char character : text) converted += character == '\n' ? "\r\n" : std::string{character};
+    return converted;
+}
+
 }  // namespace config_tests

@@ -1,0 +1,181 @@
+#include "sim/devices/disk.h"
+#include "tests/config/stories.h"
+
+using namespace config_tests;
+
+namespace {
+
+const std::string kArray = disks(3) + drive("disks = ['0:0', '0:1', '0:2']");
+
+u8 stored_state(User& user, sim::Address at) {
+    return user.controller().stored_configuration().device(at).state;
+}
+
+// What the grid shows for a device; the pack label is on the row below.
+std::string cell(User& user, int channel, int target) {
+    std::string text;
+    for (int i = 0; i < 3; ++i)
+        text += static_cast<char>(user.cell(7 + 2 * target, 7 + 9 * channel + i).character);
+    return text;
+}
+
+void make_online(User& user, int channel, int target) {
+    user.choose("Make Online");
+    user.pick_device(channel, target);
+    acknowledge(user, "could cause data to be corrupted.");
+    answer(user, "Do you really want to make drive ONLINE ?", "YES");
+}
+
+void format(User& user, std::initializer_list<sim::Address> disks, std::string_view confirmation = "YES") {
+    user.choose("Format Drive");
+    for (const auto [channel, target] : disks) {
+        user.pick_device(channel, target);
+        answer(user, "All DATA will be LOST Proceed with Format ?", "YES");
+        EXPECT_EQ(cell(user, channel, target), "FMT");
+    }
+    user.press(kEsc);
+    answer(user, "Do you really want to FORMAT selected drives?", confirmation);
+}
+
+TEST(DeviceTools, ErrorCountsAreThoseOfThePickedDisk) {
+    for (const char* const attach : {"eisa", "pci-memory"}) {
+        Scenario{controller(attach) + kArray + disk("1:2", 16, "error_counts = [1, 22, 255, 4]")}.run(
+            config::main, [](User& user) {
+                user.choose("Tools");
+                user.press('2');
+                user.pick_device(1, 2);
+                for (const char* const line :
+                     {"Channel #     : 1", "Target ID     : 2", "Parity Errors :    1",
+                      "Soft Errors   :   22", "Hard Errors   :  255", "Misc. Errors  :    4"})
+                    user.see(line);
+                user.press(' ');
+                refuse(user, CMD_ERRTABLE, 1);
+                user.pick_device(0, 0);
+                acknowledge(user, "Failed to get error table from adapter.");
+                user.see("hit <ENTER> to View errors");
+            });
+    }
+}
+
+TEST(DeviceTools, KillAndMakeOnlineReachTheControllerAndTheNextSave) {
+    for (const char* const attach : {"mca", "pci-memory"}) {
+        Scenario{controller(attach) + kArray + disk("1:0")}.run(config::main, [](User& user) {
+            user.choose("Tools");
+            kill(user, 0, 1);
+            EXPECT_EQ(user.commands(CMD_STARTDEV).back().bytes[4], 0);
+            EXPECT_EQ(cell(user, 0, 1), "DED");
+
+            user.press(kEsc);
+            user.choose("View/Update");
+            user.press(kEsc);
+            answer(user, "can be configured as Standby drives.", "YES");
+            if (user.shows("immediate use")) user.press(' ');
+            EXPECT_EQ(stored_state(user, {0, 1}), sim::kDead);
+
+            user.choose("Tools");
+            make_online(user, 0, 1);
+            EXPECT_EQ(user.commands(CMD_STARTDEV).back().bytes[4], 3);
+            EXPECT_EQ(cell(user, 0, 1), "ONL");
+            EXPECT_EQ(stored_state(user, {0, 1}), sim::kOnline);
+
+            kill(user, 1, 0);
+            user.choose("Make Online");
+            user.pick_device(1, 0);
+            user.see("It is no longer a part of any System drive.");
+        });
+    }
+}
+
+TEST(DeviceTools, TheGridShowsWhatTheControllerHoldsWhenAStartFails) {
+    Scenario{controller("pci-memory") + kArray}.run(config::main, [](User& user) {
+        auto& faults = user.controller().description.faults;
+        const auto expect_state = [&](int target, u8 state, const char* shown) {
+            EXPECT_EQ(stored_state(user, {0, static_cast<u8>(target)}), state);
+            EXPECT_EQ(cell(user, 0, target), shown);
+        };
+        user.choose("Tools");
+        kill(user, 0, 0);
+
+        refuse(user, CMD_STARTDEV, 0x0F00);
+        kill(user, 0, 1);
+        acknowledge(user, "Failed to  kill the device. The state of the device is ONLINE.");
+        expect_state(1, sim::kOnline, "ONL");
+        make_online(user, 0, 0);
+        acknowledge(user, "Failed to start the device. The state of the Device is DEAD.");
+        expect_state(0, sim::kDead, "DED");
+
+        faults.clear();
+        refuse(user, CMD_PASSTHRU, 0x0E);  // the controller takes the state, but no disk answers
+        make_online(user, 0, 0);
+        acknowledge(user, "Failed to start the device. The state of the Device is DEAD.");
+        expect_state(0, sim::kDead, "DED");
+        kill(user, 0, 1);
+        user.see_no("Failed");
+        expect_state(1, sim::kDead, "DED");
+    });
+}
+
+TEST(DeviceTools, ADiskConnectedLateIsFoundOnEntering) {
+    Scenario{controller("pci-memory") + kArray + disk("1:0", 16, "failing_operations = [0x12]")}.run(
+        config::main, [](User& user) {
+            user.controller().device({1, 0})->description.failing_operations.clear();
+            user.choose("Tools");
+            EXPECT_EQ(cell(user, 1, 0), "RDY");
+            EXPECT_EQ(user.commands(CMD_STARTDEV).back().bytes[4], 0x20);
+        });
+}
+
+TEST(Format, OneFailureDoesNotStopTheOthersAndANewBlockSizeLasts) {
+    Scenario scenario{controller("pci-memory") + kArray + disk("1:0", 16, "block_size = 1024") +
+                      disk("1:1", 16, "failing_operations = [0x04]") +
+                      disk("1:2", 16, "busy_operations = [0x04]") +
+                      disk("1:3", 16, "failing_operations = [0x1A]") + disk("1:4")};
+    scenario.run(config::main, [](User& user) {
+        const auto contents = [&](sim::Address at) -> sim::SparseBlocks& {
+            return dynamic_cast<sim::Disk&>(*user.controller().device(at)).contents;
+        };
+        for (const sim::Address at : {sim::Address{0, 0}, {0, 1}, {1, 4}})
+            contents(at).write(5, sim::Bytes(512, 7));
+        user.choose("Tools");
+        kill(user, 0, 1);
+        EXPECT_EQ(cell(user, 1, 0), "UNF");
+        format(user, {{1, 4}}, "NO");
+        EXPECT_EQ(cell(user, 1, 4), "RDY");
+
+        format(user, {{0, 1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}});
+        std::set<int> failed;
+        for (; user.shows("FORMAT Failed on Device."); user.press(' ')) {
+            for (int target = 0; target < 5; ++target)
+                if (user.shows("Channel # 1  Target ID " + std::to_string(target))) failed.insert(target);
+            user.pass_time(9 * 60 * 60);  // nobody is there to see the box
+        }
+        EXPECT_EQ(failed, (std::set{1, 2, 3}));
+        acknowledge(user, "Formatting completed. Press any key to continue.");
+
+        EXPECT_EQ(cell(user, 0, 1) + cell(user, 1, 0) + cell(user, 1, 1), "DEDRDYRDY");
+        EXPECT_EQ(stored_state(user, {0, 1}), sim::kDead);
+        EXPECT_TRUE(contents({0, 1}).never_written());
+        EXPECT_FALSE(contents({0, 0}).never_written() || contents({1, 4}).never_written());
+    });
+    scenario.run(config::main, [](User& user) {
+        user.choose("Tools");
+        EXPECT_EQ(cell(user, 1, 0), "RDY");
+        EXPECT_EQ(user.controller().device({1, 0})->description.blocks, 2 * 17 * kMb);
+        refuse(user, CMD_STARTDEV, 0x0F00);
+        format(user, {{1, 0}});
+        user.see("Failed to start Device after formatting.");
+    });
+}
+
+TEST(Format, OneThatNeverEndsHaltsAfterEightHours) {
+    Scenario{controller("eisa") + disk("0:0", 16, "silent_operations = [0x04]")}.run(
+        config::main, [](User& user) {
+            user.choose("Tools");
+            format(user, {{0, 0}});
+            user.see("Adapter not responding to commands.");
+            EXPECT_TRUE(user.halted());
+            EXPECT_NEAR(user.machine().pc.clock.now_ns() / sim::kSecond, 8 * 60 * 60, 60);
+        });
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include "sim/devices/disk.h"
+#include "tests/config/stories.h"
+
+using namespace config_tests;
+
+namespace {
+
+const std::string kArray = disks(3) + drive("disks = ['0:0', '0:1', '0:2']");
+
+std::string printed(
+    Scenario& scenario, const platform::Arguments& arguments = {}, const Story& first = [](User&) {}) {
+    scenario.run(config::main, arguments, [&](User& user) {
+        user.choose("Tools");
+        first(user);
+        print(user, "report.txt");
+        user.see("Saved configuration print file. Press any key to continue.");
+    });
+    return scenario.read_file("report.txt");
+}
+
+TEST(Print, TheWholeReportWithTheStatesThatAKillLeft) {
+    Scenario scenario{controller("pci-memory") + kArray + disk("1:0", 20) +
+                      disk("1:1", 16, "state = 'standby'") + disk("1:2", 8) +
+                      drive("raid = 7\ndisks = ['1:2']") + disk("1:12", 8, "type = 'tape'")};
+    EXPECT_EQ(printed(scenario, {}, [](User& user) { kill(user, 0, 1); }),
+              with_crlf(R"(
+     **********************************************************************
+     *        TARLO Disk Array Controller - Configuration Utility         *
+     *                            Version 4.78-08                         *
+     **********************************************************************
+
+     CONFIGURATION INFORMATION OF :
+     ==============================
+
+     2 Channel - 15 Target  QEL470PH   #1    Firmware version  4.06-0-35
+
+     Auto Rebuild Management         : Enabled
+     Storage Works Fault Management  : Disabled
+     Rebuild/Add Capacity Rate       : 50
+     Stripe Size                     : 64K
+     Cache Segment Size              : 8K
+
+     SCSI Transfer Parameters
+     ------------------------
+
+     Data Transfer Rate for channel 0: 10 MHz
+     Data Bus Width for channel 0    : 16 Bit
+     Command Tags for channel 0      : Enabled
+
+     Data Transfer Rate for channel 1: 10 MHz
+     Data Bus Width for channel 1    : 16 Bit
+     Command Tags for channel 1      : Enabled
+
+     Startup Parameters
+     ------------------
+     Spin Up Option                  : Automatic
+     Number of devices per spin up   : 2
+     Length of delay                 : 6 seconds
+     Sequence delay                  : 6 seconds
+
+     PHYSICAL PACK INFORMATION :
+     ===========================
+
+     Number of Packs = 2
+)"
+                        "\n     Pack  0 : [0:0]  [0:1]  [0:2] \n     Pack  1 : [1:2] "
+                        R"(
+
+     SYSTEM DRIVE INFORMATION :
+     ==========================
+
+     Number of System Drives = 2
+
+     Sys Drv# Phy. Size Raid Level Eff. Size  Write Policy State
+     ======== ========= ========== =========  ============ =====
+       0      48 MB       5           32 MB   Write Thru   Critical
+       1       8 MB       7            8 MB   Write Thru   Online
+
+     Device Information
+     ------------------
+     Chnl/Targ Vendor   Model            Version Size       State
+     --------- ------   -----            ------- ----       -----
+        0-0    SIM      SIM DISK         1.0        16 MB  Online
+        0-1    SIM      SIM DISK         1.0        16 MB  Dead
+        0-2    SIM      SIM DISK         1.0        16 MB  Online
+        1-0    SIM      SIM DISK         1.0        20 MB  Ready
+        1-1    SIM      SIM DISK         1.0        16 MB  Standby
+        1-2    SIM      SIM DISK         1.0         8 MB  Online
+        1-12    SIM      SIM TAPE         1.0      -----    Dead)"));
+}
+
+TEST(Print, FollowsTheBoardItsFirmwareAndTheBlockSize) {
+    const std::string no_params = "[[controller.fault]]\nopcode = 0x3D\nstatus = 0x104\n";
+    const struct {
+        std::string machine, text;
+        platform::Arguments arguments;
+    } cases[] = {
+        {controller("eisa"), "spin up   : 2\n     Sequence delay "},
+        {controller("eisa"), "Stripe Size                     : 8K\n"},
+        {controller("eisa") + no_params,
+         "3 Channel -  7 Target  QEL470  in Slot 1  Firmware version 2.42\n\n\n     PHYSICAL"},
+        {controller("pci-io", "device_id = 1\nfirmware = '2.05'"),
+         " #1    Firmware version 2.05\n\n\n     Auto"},
+        {controller("mca") + disk("1:0", 16, "block_size = 1024"),
+         "1-0    SIM      SIM DISK         1.0        33 MB",
+         {"-b", "1024"}},
+    };
+    for (const auto& test : cases) {
+        Scenario scenario{test.machine};
+        const std::string report = printed(scenario, test.arguments);
+        EXPECT_NE(report.find(with_crlf(test.text)), std::string::npos) << test.text << report;
+    }
+}
+
+TEST(Clear, WipesOneWholeBlockOfEachConfiguredDiskInTheNewerFormOnly) {
+    for (const auto& [attach, block_size] :
+         {std::pair{"pci-memory", 512u}, {"bridge", 4096u}, {"eisa", 512u}}) {
+        const std::string size = "block_size = " + std::to_string(block_size);
+        const bool wipes = attach != std::string{"eisa"};
+        Scenario{controller(attach) + disk("0:0", 16, size) + disk("0:1", 16, size + "\nstate = 'dead'") +
+                 disk("1:0", 16, size) + drive("raid = 1\ndisks = ['0:0', '0:1']")}
+            .run(config::main, {"-b", std::to_string(block_size)}, [&](User& user) {
+                user.choose("Tools");
+                clear(user);
+                acknowledge(user, "Configuration cleared. Press any key to continue.");
+                for (const char* const leftover : {"ONL", "DED", "A-0"}) user.see_no(leftover);
+
+                const sim::Configuration held = user.controller().stored_configuration();
+                EXPECT_EQ(held.drive_count(), 0u);
+                for (const sim::Address at : {sim::Address{0, 0}, {0, 1}, {1, 0}}) {
+                    EXPECT_EQ(held.device(at), sim::DeviceEntry{});
+                    sim::Bytes found(3 * block_size), expected = found;
+                    if (wipes && at.channel == 0) std::fill_n(&expected[block_size], block_size, 0x55);
+                    dynamic_cast<sim::Disk&>(*user.controller().device(at))
+                        .contents.read(17 * kMb - 129, found);
+                    EXPECT_EQ(found, expected);
+                }
+            });
+    }
+}
+
+TEST(Clear, ARefusedSaveLeavesTheArrayAndIsNoSuccess) {
+    Scenario{controller("eisa") + kArray}.run(config::main, [](User& user) {
+        user.choose("Tools");
+        refuse(user, CMD_WRITECONFIG, 1);
+        clear(user);
+        acknowledge(user, "Error occured in writing the configuration");
+        user.see_no("Configuration cleared");
+        user.see("A-2");
+        EXPECT_EQ(user.controller().stored_configuration().drive_state(0), sim::DriveState::online);
+    });
+}
+
+}  // namespace
