@@ -30,7 +30,7 @@ SaveOutcome save_yes() {
 }
 
 Window show_standby_note() {
-    Window note{{12, 52, 8, 24}, Look::normal, Border::twin};
+    Window note{{12, 52, 9, 24}, Look::normal, Border::twin};
     note.write(
         0, 0,
         "Some unconfigured drives were found. By saving the configuration now, these drives can be configured as Standby drives.");
