@@ -42,6 +42,17 @@ std::optional<Backup> decode(std::span<const u8> bytes) {
     return Backup{image_in(file), has_params ? std::optional{file.params} : std::nullopt};
 }
 
+// A stripe needs as many blocks on each disk, and the newer form has one first block for them all.
+bool arms_agree(const SYS_DRIVE& drive) {
+    const SD_ARM& first = drive.arms[0];
+    for (const SD_ARM& arm : std::span{drive.arms}.first(drive.vdrives))
+        for (int j = 0; j < first.span_count; ++j)
+            if (arm.spans[j].blocks != first.spans[j].blocks ||
+                (format32 && arm.spans[j].first_block != first.spans[j].first_block))
+                return false;
+    return true;
+}
+
 }  // namespace
 
 std::span<const u8> encode_backup(const Backup& backup, std::span<u8> buffer) {
@@ -50,14 +61,11 @@ std::span<const u8> encode_backup(const Backup& backup, std::span<u8> buffer) {
 }
 
 std::optional<Backup> decode_backup(std::span<const u8> bytes) {
-    auto backup =
-        format32 && bytes.size() > sizeof(OlderFile) ? decode<NewerFile>(bytes) : decode<OlderFile>(bytes);
-    if (!backup || find_defect(backup->image)) return std::nullopt;
-    if (!format32) return backup;
-
-    // The newer form gives every arm the extents of the first; what is left then must be valid too.
-    backup->image = from_new_config(to_new_config(backup->image));
-    return find_defect(backup->image) ? std::nullopt : backup;
+    const bool newer = format32 && bytes.size() > sizeof(OlderFile);
+    const auto backup = newer ? decode<NewerFile>(bytes) : decode<OlderFile>(bytes);
+    const bool valid =
+        backup && !find_defect(backup->image) && std::ranges::all_of(backup->image.sys_drives(), arms_agree);
+    return valid ? backup : std::nullopt;
 }
 
 }  // namespace config

@@ -16,7 +16,7 @@ const std::string kNoParams = "[[controller.fault]]\nopcode = 0x3D\nstatus = 0x1
 constexpr const char* kSaved = "Configuration saved to file. Press any key to continue.";
 constexpr const char* kRestored = "Configuration restored successfully. Press any key to continue";
 constexpr const char* kCorrupted = "Corrupted configuration file.";
-constexpr std::size_t kOlderSize = 3784, kNewerSize = 14404, kRebuildRate = 8;
+constexpr std::size_t kOlderSize = 3784, kNewerSize = 14404, kStripeFactor = 6, kRebuildRate = 8;
 
 std::string text_of(const sim::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
@@ -108,12 +108,11 @@ TEST(Backup, HoldsWhatTheControllerDoesAfterAKill) {
 }
 
 TEST(Backup, AFailureSparesTheOldFileAndIsTold) {
-    const auto params_fail = "[[controller.fault]]\nopcode = 0x3D\nnth = 3\nstatus = 2\n";
     const struct {
         std::string machine, name, complaint;
         bool fatal;
     } cases[] = {
-        {controller("eisa") + params_fail, "file", "Error in reading the configuration from FLASH.", true},
+        {controller("eisa"), "file", "Error in reading the configuration from FLASH.", true},
         {controller("eisa", "configuration_status = 2"), "file",
          "Error in reading the configuration from FLASH."},
         {"pc.heap = 1024\n" + controller("eisa"), "file", "Cannot Allocate enough memory for buffer"},
@@ -126,6 +125,7 @@ TEST(Backup, AFailureSparesTheOldFileAndIsTold) {
         scenario.write_file("file", "the last good backup");
         scenario.run(config::main, [&](User& user) {
             user.choose("Tools");
+            if (test.fatal) refuse(user, CMD_READPARAMS, 2);
             back_up(user, test.name);
             user.see(test.complaint);
             EXPECT_EQ(user.halted(), test.fatal);
@@ -154,16 +154,15 @@ TEST(Restore, ConvertsAnOlderFileAndWritesTheLabelFirst) {
 TEST(Restore, ARefusalOrNoChangesNothing) {
     constexpr std::size_t kDrive1 = 4 + 420, kFirstBlock = 12, kBlocks = 16, kArm = 52;
     const std::string older = backup_of("eisa"), newer = backup_of("pci-memory");
-
-    // Valid arm by arm, but not once every arm takes the extents of the first.
-    std::string uneven = changed(changed(older, kDrive1 + 8, 0x0400, 2), kDrive1 + kFirstBlock, 0, 4);
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {"eisa", {newer, newer.substr(0, kNewerSize + 4), changed(older, 0, 9)}},
         {"pci-memory",
          {"", older.substr(0, kOlderSize + 3), older.substr(0, 3855), older + 'x', newer.substr(0, 14409),
           changed(older, kOlderSize, 0), changed(older, 3855, 0), changed(newer, kNewerSize + 3, 0),
           changed(newer, 14472, 0), changed(newer, 0, 33), changed(newer, kDrive1 + 1, 4),
-          changed(newer, kDrive1 + kArm + 8, 2), changed(newer, kDrive1 + kFirstBlock, 8191, 4), uneven}},
+          changed(newer, kDrive1 + kArm + 8, 2), changed(newer, kDrive1 + kFirstBlock, 8191, 4),
+          changed(older, kDrive1 + kArm + kFirstBlock, 8193, 4),
+          changed(older, kDrive1 + kArm + kBlocks, 16, 4)}},
     };
     for (const auto& [attach, files] : cases) {
         Scenario scenario{controller(attach) + kDisks + drive("raid = 1\ndisks = ['0:0', '0:1']")};
@@ -179,7 +178,7 @@ TEST(Restore, ARefusalOrNoChangesNothing) {
             begin_restore(user, "none");
             acknowledge(user, "Error in opening file. Cannot continue with restore.");
 
-            scenario.write_file("file", changed(older, kDrive1 + kBlocks, 8200, 4));
+            scenario.write_file("file", changed(older, kOlderSize + 4 + kStripeFactor, 3));
             begin_restore(user, "file");
             acknowledge(user, "Warning!! Changing Stripe size");
             answer(user, kRestoreQuestion, "NO");
@@ -242,19 +241,22 @@ std::string mutated(std::string file, u32 seed) {
     return file;
 }
 
-// Judged by the simulator's own reading of the configuration.
+// Judged by the simulator's own reading, which in the older form has the extents of the first arm only.
 void expect_sound(const sim::Controller& board) {
     const sim::Configuration held = board.stored_configuration();
+    const bool older = board.description.generation == sim::Generation::older;
     std::map<sim::Address, std::vector<std::pair<u64, u64>>> taken;
     for (unsigned n = 0; n < held.drive_count(); ++n) {
         for (const sim::Span& span : held.drive(n).spans) {
             const u64 first = span.first_block, end = first + span.blocks;
             for (const sim::Address at : span.disks) {
                 ASSERT_TRUE(board.has_position(at));
+                const bool alive = held.device(at).state != sim::kDead;
+                ASSERT_TRUE(!alive || board.device(at));
+                if (older && at != span.disks[0]) continue;
                 for (const auto& [from, to] : taken[at]) EXPECT_TRUE(end <= from || to <= first);
                 taken[at].emplace_back(first, end);
-                if (held.device(at).state == sim::kDead) continue;
-                EXPECT_TRUE(board.device(at) && end <= board.device(at)->description.blocks);
+                EXPECT_TRUE(!alive || end <= board.device(at)->description.blocks);
             }
         }
     }
