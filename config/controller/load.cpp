@@ -27,11 +27,10 @@ bool layout_reserve_ok() {
 }
 
 bool layout_spans_ok() {
-    constexpr u32 kNewLayoutChunk = 2048;
     bool aligned = true;
     for (const SYS_DRIVE& drive : controller_copy.image.sys_drives())
         for_each_span(drive, [&](const SD_SPAN& span) {
-            aligned &= (span.blocks - span.first_block) % kNewLayoutChunk == 0;
+            aligned &= (span.blocks - span.first_block) % kLargeChunk == 0;
         });
     return aligned;
 }

@@ -51,9 +51,10 @@ SaveOutcome save_dialog(bool standby_note) {
         outcome = given;
         return MenuResult::close;
     };
+    const auto leave_unsaved = [&] { return answer(SaveOutcome::unsaved); };
     Menu menu{{5, 52, 6, 24}, "SAVE configuration ?"};
     menu.add({"        YES         ", [&] { return answer(save_yes()); }});
-    menu.add({"        NO          ", [&] { return answer(SaveOutcome::unsaved); }});
+    menu.add({"        NO          ", leave_unsaved});
     flush_keys();
     menu.run();
     return outcome;

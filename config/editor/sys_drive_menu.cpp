@@ -1,5 +1,7 @@
 #include "config/editor/sys_drive_menu.h"
 
+#include <set>
+
 #include "config/access/table.h"
 #include "config/model/drives.h"
 #include "config/model/sizes.h"
@@ -11,16 +13,15 @@
 namespace config {
 namespace {
 
-bool raid_level_fits(u8 level, int disks) {
-    switch (level) {
-        case 7: return disks == 1;
-        case 1: return disks == 2;
-        case 0: return disks >= 2;
-        default: return disks >= 3;
-    }
+// The levels that packs of so many disks can carry.
+std::set<u8> enable_raid_levels(int disks) {
+    if (disks == 1) return {7};
+    if (disks == 2) return {0, 1};
+    return {0, 3, 5, 6};
 }
 
 std::optional<u8> raid_level_menu(int disks) {
+    const std::set<u8> enabled = enable_raid_levels(disks);
     std::optional<u8> picked;
     std::vector<screen::MenuItem> items;
     for (const u8 level : kRaidLevels) {
@@ -30,8 +31,7 @@ std::optional<u8> raid_level_menu(int disks) {
             return MenuResult::close;
         };
         constexpr int kDigit = 7;
-        items.push_back(
-            {format("  RAID %d  ", level), raid_level_pick, "", kDigit, raid_level_fits(level, disks)});
+        items.push_back({format("  RAID %d  ", level), raid_level_pick, "", kDigit, enabled.contains(level)});
     }
     const Window help =
         show_help_line("Select a RAID Level using cursor keys and hit <ENTER>, <ESC> to Previous Menu");
@@ -52,10 +52,12 @@ std::optional<u64> ask_size(const DriveWindow& window, u8 level) {
 }
 
 bool confirm_sys_drive(u8 level, u64 usable_blocks) {
-    Window window{{10, 51, 5, 27}, Look::normal, Border::twin};
+    const std::string capacity = format("%s %5ld MB", " Capacity      =", megabytes(usable_blocks));
+    // Two columns more than that line, so the window grows with a size of six or seven digits.
+    Window window{{10, 51, 5, static_cast<int>(capacity.size()) + 2}, Look::normal, Border::twin};
     window.write(0, 1, format("%s %d", "System Drive# =", working.image.drive_count));
     window.write(1, 1, format("%s %s", "Raid Level    =", raid_level_text(level).c_str()));
-    window.put(2, 0, format("%s %5ld MB", " Capacity      =", megabytes(usable_blocks)), Look::normal);
+    window.write(2, 0, capacity);
     return ask_yes_no("Do you want to Create this System drive ?",
                       "Choose YES to Create the above System drive, NO or <ESC> to Cancel.", true);
 }

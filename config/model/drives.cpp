@@ -56,7 +56,8 @@ void enter_device(int position) {
         working.dev_slot[position] || entry.status == SBY || holds_sys_drive(working.image, position);
     entry.type = device.type == scsi::kTape || device.type == scsi::kCdrom ? kEntryTapeOrCdrom : kEntryDisk;
     // A member that cannot be measured today keeps the size that it was configured with.
-    if (!entry.present || device.usable_size != 0) entry.size = entry.present ? device.usable_size : 0;
+    const bool measured = scan_state[position] == RDY || device.usable_size != 0;
+    if (!entry.present || measured) entry.size = entry.present ? device.usable_size : 0;
 }
 
 }  // namespace
@@ -75,7 +76,6 @@ DriveWindow recompute_free() {
 }
 
 u64 round_to_stripes(u8 level, int disks, u64 raw_blocks) {
-    constexpr u32 kSmallChunk = 32;
     const u32 chunk = chunk_blocks(Chunk::allocation);
     const u64 unit = u64{chunk} * disks * (level == 6 && chunk == kSmallChunk ? 2 : 1);
     return raw_blocks / unit * unit;

@@ -50,19 +50,19 @@ bool pack_in_use(int pack) {
 }
 
 void remove_pack(int pack) {
-    remove_drives_on(working.packs[pack]);
+    const PACK removed = working.packs[pack];
+    remove_drives_on(removed);
     working.packs.erase(working.packs.begin() + pack);
     std::erase(working.arranged, pack);
     for (int& number : working.arranged) number -= number > pack;
-    for (int position = 0; position < position_count(); ++position) {
-        auto& slot = working.dev_slot[position];
-        if (slot && slot->pack == pack) {
-            slot.reset();
-            working.dev_state[position] = scan_state[position];
-        } else if (slot && slot->pack > pack) {
-            --slot->pack;
-        }
-    }
+
+    // A configuration made elsewhere can have a disk in two packs; it is free only once it is in none.
+    working.dev_slot = {};
+    for (int number = 0; number < std::ssize(working.packs); ++number)
+        for (int k = 0; k < working.packs[number].pds(); ++k)
+            working.dev_slot[working.packs[number].members[k]] = {number, k};
+    for (const int position : removed.members)
+        if (!working.dev_slot[position]) working.dev_state[position] = scan_state[position];
 }
 
 bool last_pack_spanned() {

@@ -12,8 +12,6 @@ bool new_layout = false;
 
 namespace {
 
-constexpr u32 kSmallChunk = 32, kLargeChunk = 2048;
-
 bool is_mirrored(u8 level) { return level == 1 || level == 6; }
 
 }  // namespace

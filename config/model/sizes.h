@@ -29,6 +29,7 @@ u32 MAX_SD_SIZE();
 // The old one has a reserve of 16.
 extern bool new_layout;
 
+inline constexpr u32 kSmallChunk = 32, kLargeChunk = 2048;  // blocks
 enum class Chunk {
     allocation,  // what the spans of a new drive are a multiple of
     stripe,      // what a restore of consistency rewrites on each disk

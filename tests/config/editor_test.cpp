@@ -183,6 +183,55 @@ TEST(Editor, CancellingAPackRemovesExactlyItsDrives) {
     });
 }
 
+TEST(Editor, ADiskInTwoPacksIsNotFreedWithOneOfThem) {
+    const std::string machine = controller("pci-memory") + disks(3) +
+                                drive("raid = 1\ndisks = ['0:0', '0:1']\nblocks_per_disk = 2048") +
+                                drive("raid = 1\ndisks = ['0:1', '0:2']\nblocks_per_disk = 2048");
+    Scenario{machine}.run(config::main, [](User& user) {
+        user.choose("View/Update");
+        user.choose("Define Pack");
+        user.choose("Cancel  Pack");
+        user.pick_device(0, 2);
+        user.press(kEsc);
+        user.choose("Define System Drive");
+        create_drive(user, "1");
+        save(user);
+        EXPECT_EQ(drives_held(user).back().spans, (std::vector<sim::Span>{{{{0, 0}, {0, 1}}, 0, 16 * kMb}}));
+        EXPECT_EQ(user.controller().configuration.device({0, 1}).state, sim::kOnline);
+    });
+}
+
+TEST(Editor, AnOnlineDiskInNoPackIsSavedAsAStandby) {
+    Scenario{controller("pci-memory") + disks(3) + disk("1:0", 16, "state = 'online'") +
+             drive("disks = ['0:0', '0:1', '0:2']")}
+        .run(config::main, [](User& user) {
+            ASSERT_EQ(user.controller().configuration.device({1, 0}).state, sim::kOnline);
+            user.choose("View/Update");
+            user.choose("Define System Drive");
+            user.choose("Toggle Write Policy");
+            user.press(kEnter);
+            user.press(kEsc);
+            save(user);
+            EXPECT_EQ(user.controller().configuration.device({1, 0}).state, sim::kStandby);
+            EXPECT_EQ(user.controller().configuration.device({0, 0}).state, sim::kOnline);
+        });
+}
+
+TEST(Editor, TheLargestDriveIsShownAndSavedWhole) {
+    Scenario{controller("pci-memory") + disks(2, 1'048'575)}.run(config::main, [](User& user) {
+        user.choose("New Configuration");
+        define_packs(user, {{{0, 0}, {0, 1}}});
+        user.choose("Define System Drive");
+        user.choose("Create System Drive");
+        user.choose("RAID 1");
+        user.press(kEnter);
+        answer(user, "Capacity      = 1048575 MB", "YES");
+        save(user);
+        EXPECT_EQ(drives_held(user).at(0).spans,
+                  (std::vector<sim::Span>{{{{0, 0}, {0, 1}}, 0, 1'048'575 * kMb}}));
+    });
+}
+
 TEST(Editor, OffersNewDisksAsStandbysAndKeepsAskingAfterEsc) {
     const std::string machine = controller("eisa", "targets = 12") + disks(3) + disk("1:2") + disk("1:9") +
                                 drive("disks = ['0:0', '0:1', '0:2']");
