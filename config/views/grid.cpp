@@ -103,6 +103,7 @@ void redraw_device_grid(std::optional<int> sys_drive) {
 
 void full_device_grid(std::optional<int> sys_drive) {
     const screen::Grid grid = working_grid(sys_drive);
+    const screen::KeyBinding no_full_grid{platform::kF2, nullptr};
     const auto arrows_off = disable_arrow_keys();
     std::optional<Window> help;
     if (sys_drive) {

@@ -79,7 +79,8 @@ TEST(Load, AMissingDiskAbortsTheInstallationUntilItsLossIsSaved) {
         scenario.machine = controller(attach) + disks(2);
         scenario.run(config::main, [](User& user) {
             acknowledge(user, "0             2        ONLINE              DEAD");
-            user.press(kEsc);
+            user.press(platform::kF2, 2);  // opens one full grid, not two
+            user.press(kEsc, 2);
             user.see("Please REBOOT the System");
             EXPECT_TRUE(user.halted());
         });
