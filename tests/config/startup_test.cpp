@@ -49,6 +49,12 @@ TEST(Startup, ListsEightControllersInBusOrderPastAForeignBridge) {
     });
 }
 
+TEST(Startup, ThePciSearchEndsAfterEightCandidatesEvenIfNoneIsAccepted) {
+    std::string machine = controller("pci-memory") + controller("mca");
+    for (int n = 0; n < 8; ++n) machine += controller("pci-io", "targets = 0");
+    Scenario{machine}.run(config::main, [](User& user) { user.see("QEL470M  in Slot"); });
+}
+
 TEST(Startup, TheLoadedControllerAloneHasItsInterruptOffAndNothingCarriesOver) {
     const std::string machine = controller("eisa") + disks(4) + controller("pci-memory") + disks(3, 32);
     Scenario{machine}.run(config::main, [](User& user) {
