@@ -13,7 +13,6 @@ Window open_title_window();
 Window open_work_window();
 Window open_work_window(std::string_view title);  // centred on its first row
 Window show_help_line(std::string_view text);
-inline void close_window(Window& window) { window.close(); }
 void setup_message_window();
 
 // These two pass key bindings by.
