@@ -16,9 +16,12 @@ bool bus_has_blank_function(u8 bus) {
     return false;
 }
 
-// A working controller may share its bus with a blank board, and must never be taken for one.
-bool is_blank(const PCI_INFO& bridge) {
-    return !controller_behind(bridge) && bus_has_blank_function(bridge.BusNo);
+// The next blank board from the DeviceNo-th bridge on; DeviceNo moves behind it. A working controller may
+// share its bus with a blank board, and must never be taken for one.
+std::optional<PCI_INFO> FindDoreRazava(u16& DeviceNo) {
+    while (const auto bridge = FindPciDevice(pci::kBridgeVendor, pci::kBridgeDevice, DeviceNo++))
+        if (!controller_behind(*bridge) && bus_has_blank_function(bridge->BusNo)) return bridge;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -29,10 +32,10 @@ std::vector<PCI_INFO> InitAllBlankTqel(int MaxBlankTqel, int TotalQel) {
         platform::print("\nNo PCI Bios.");
         return boards;
     }
-    for (u16 index = 0; std::ssize(boards) < MaxBlankTqel; ++index) {
-        const auto bridge = FindPciDevice(pci::kBridgeVendor, pci::kBridgeDevice, index);
+    u16 next_bridge = 0;
+    while (std::ssize(boards) < MaxBlankTqel) {
+        const auto bridge = FindDoreRazava(next_bridge);
         if (!bridge) break;
-        if (!is_blank(*bridge)) continue;
         platform::print("\nController #%d : QEL2238P (Blank Flash)",
                         TotalQel + static_cast<int>(boards.size()));
         boards.push_back(*bridge);

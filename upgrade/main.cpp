@@ -21,7 +21,7 @@ using platform::print;
 
 struct Run {
     int totalQel;
-    std::vector<qellib::PCI_INFO> blank_boards;
+    std::vector<qellib::PCI_INFO> PciInfo;  // the blank boards
     std::string version;
     bool canExit = false;  // an option has done the work
 };
@@ -33,16 +33,16 @@ void handle_option(Run& run, const Option& option) {
             run.canExit = true;
             break;
         case 'C':
-            if (!CtrlOption(run.totalQel, run.blank_boards, option.value)) {
+            if (!CtrlOption(run.totalQel, run.PciInfo, option.vok_optarg)) {
                 print("Error: CtrlOption failed\n");
                 platform::exit(ExitCode);
             }
             run.canExit = true;
             break;
         case 'D': DisplayOption(run.totalQel); platform::exit(ExitCode);
-        case 'I': I2OBitOption(run.totalQel, option.value); platform::exit(ExitCode);
-        case 'Q': QuietMode |= is_word(option.value, "silent"); break;
-        case 'V': run.version = option.value; break;
+        case 'I': I2OBitOption(run.totalQel, option.vok_optarg); platform::exit(ExitCode);
+        case 'Q': QuietMode |= is_word(option.vok_optarg, "silent"); break;
+        case 'V': run.version = option.vok_optarg; break;
         default: break;
     }
 }
@@ -52,8 +52,8 @@ void handle_option(Run& run, const Option& option) {
 int main(const platform::Arguments& arguments) {
     DrawBox();
     Run run{.totalQel = qellib::init_all_qel()};
-    run.blank_boards = qellib::InitAllBlankTqel(qellib::kMaxControllers, run.totalQel);
-    if (run.totalQel == 0 && run.blank_boards.empty()) {
+    run.PciInfo = qellib::InitAllBlankTqel(qellib::kMaxControllers, run.totalQel);
+    if (run.totalQel == 0 && run.PciInfo.empty()) {
         print("\nNo Tarlo Disk Array Controllers Found\n");
         return kExitNoController;
     }
@@ -63,6 +63,7 @@ int main(const platform::Arguments& arguments) {
     while (const auto option = line.vok_getopt("b:B:c:C:dDi:I:q:Q:r:R:v:V:")) handle_option(run, *option);
     if (run.canExit) restart();
 
+    require_working_controller(run.totalQel);
     if (!run.version.empty()) {
         upgrade_to_version(run.totalQel, run.version);
     } else if (arguments.size() == 1) {

@@ -1,5 +1,6 @@
 #include "qellib/flash.h"
 
+#include "platform/clock.h"
 #include "qellib/bfl.h"
 #include "tests/harness/scenario.h"
 
@@ -27,6 +28,24 @@ TEST(FlashChip, TakesEachByteInItsLaneAndOnlyAnEraseSetsBitsAgain) {
         // The failure is not forgotten by the end of its range, and does not outlast it.
         EXPECT_EQ(Program08BitsFlashBlock(chip, 0x2FFFF, sim::Bytes{1, 2}), FlashResult::failed);
         EXPECT_EQ(Program08BitsFlashBlock(chip, 0x30001, sim::Bytes{3}), FlashResult::success);
+    });
+}
+
+TEST(FlashChip, ThatStaysBusyIsGivenUpAfterOneWait) {
+    struct BusyChip : sim::BusDevice {
+        u32 read(u32, unsigned) override {
+            platform::delay_ms(1000);
+            return 0;
+        }
+        void write(u32, unsigned, u32) override {}
+    };
+    Scenario{}.call([](sim::Machine& machine) {
+        constexpr FlashChip kChip{.ControlReg = 0x40000000, .FlashBase = 0x40100000};
+        BusyChip busy;
+        machine.pc.memory.attach(kChip.FlashBase, 0x100000, busy);
+        EXPECT_EQ(Program08BitsFlashBlock(kChip, 0, sim::Bytes(100)), FlashResult::failed);
+        EXPECT_EQ(platform::clock_s(), 300u);
+        EXPECT_EQ(Erase08BitsFlashBlock(kChip, 0), FlashResult::failed);
     });
 }
 

@@ -61,7 +61,8 @@ TEST(BlankBoard, FailuresHaveTheirMessagesAndExitCodes) {
          "Controller 0 was not Upgraded.\nError: CtrlOption failed\n"},
         {"", good + part(bios, ""), 2, "File I/O Error: 14\n"},
         {"", good + part(bios, std::string(0xFC01, 'x')), 2, "File I/O Error: 14\n"},
-        {"", part(i2o, "x"), 1, "Wrong type of image\n"},
+        {"", good + "trailing bytes", 2, "Cannot determine where to flash the binary\n"},
+        {"", good + part(i2o, "x"), 1, "Wrong type of image\n"},
         {", unerasable_blocks = [1]", good, 1, "\nError in Erasing Block 1H Status 2H"},
         {", programming_voltage = false", good, 1, "\nError in Erasing Block 1H Status 1H"},
         {", unwritable_blocks = [1]", good, 1, "\nError in Programming Block 0H Status 2H"},
@@ -75,6 +76,17 @@ TEST(BlankBoard, FailuresHaveTheirMessagesAndExitCodes) {
             expect_flash(user, {});
         });
     }
+}
+
+TEST(BlankBoard, IsNotProgrammedFromAShortRead) {
+    Scenario scenario{one_board("bridge-blank")};
+    scenario.write_file("f", part(boot_block, "boot"));
+    scenario.run(upgrade::main, {"-c0=f"}, [](User& user) {
+        shrink_after(user, "Erasing", "f", 515);
+        user.type("y");
+        expect_end(user, 2, "file read error\nController 0 was not Upgraded.\n");
+        expect_flash(user, {});
+    });
 }
 
 TEST(BlankBoard, WorkingBridgesAreNeitherTakenForOneNorHideOne) {

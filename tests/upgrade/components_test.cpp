@@ -178,6 +178,20 @@ TEST(Components, DamagedAndUnfitRecordsAreRefused) {
     }
 }
 
+TEST(Components, AFileThatShrinksUnderTheUpgradeIsRefused) {
+    Scenario scenario{one_board("bridge")};
+    scenario.before_start = [](sim::Machine& machine) {
+        machine.controllers[0].flash.contents()[kBridgeTable + descriptor(3) + 8] = i2o;
+    };
+    scenario.write_file("f", filled(i2o, 0x20, 0x80000));
+    scenario.run(upgrade::main, {"-c0=f"}, [](User& user) {
+        shrink_after(user, "Reading file", "f", 0x80000);
+        user.type("y");
+        expect_end(user, 2, "Err: while reading file =f at offset = 0x40200\n");
+        EXPECT_TRUE(flash_untouched(user));
+    });
+}
+
 TEST(Components, StoringNothingOrAFailedCommandIsAFailure) {
     const std::string good = filled(bios, 0, 0x100), whole = whole_flash(0x80000, kMemoryBoardTable);
     const auto failing = [](const std::string& command) {
@@ -238,6 +252,16 @@ TEST(WholeFlash, SparesTheBootBlockOfABoardInRecovery) {
         expect_end(user, 0, "Not programming the BootBlock...\n");
     });
     expect_display(scenario, {"Firmware Version: 7.03-0-0\n", "Boot Block : Ver 1.00-0-01"});
+}
+
+TEST(WholeFlash, ThatEndsInMidPieceIsNotProgrammed) {
+    Scenario scenario{one_board("bridge")};
+    scenario.write_file("f", whole_flash(0xFFFFF, kBridgeTable));
+    scenario.run(upgrade::main, {"f"}, [](User& user) {
+        expect_end(user, kHaltedAfterFailure,
+                   "Err: To read 0x40000 bytes at offset 0xc0000, But read 0x3ffff\n");
+        EXPECT_TRUE(flash_untouched(user));
+    });
 }
 
 TEST(Display, KeepsWithinADamagedTableAndGoesOnAfterABadOne) {

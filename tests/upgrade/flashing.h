@@ -47,6 +47,13 @@ inline void expect_success(User& user) {
     EXPECT_TRUE(user.halted());
 }
 
+// Cuts the file under the program, at the first time that passes after the text has been printed.
+inline void shrink_after(User& user, const char* text, const char* file, std::size_t size) {
+    user.machine().pc.clock.on_advance = [=, &user] {
+        if (user.printed(text)) std::filesystem::resize_file(file, size);
+    };
+}
+
 // Runs -d after a power cycle.
 inline void expect_display(Scenario& scenario, const std::vector<std::string>& texts) {
     scenario.run(upgrade::main, {"-qsilent", "-d"}, [&](User& user) {

@@ -14,8 +14,13 @@ TEST(Start, ShowsTheBannerAndNeedsAController) {
                    "\n║ FL -c ctrl=img1,img2, ... ; ctrl is QEL number(0 based), or allctl to flash║\n");
         expect_end(user, 4, "═╝\nNo PCI Bios.\nNo Tarlo Disk Array Controllers Found\n");
     });
-    Scenario{one_board("bridge-blank")}.run(upgrade::main,
-                                            [](User& user) { expect_end(user, 4, "-c option"); });
+}
+
+TEST(Start, WithOnlyBlankBoardsNoUpgradeOfAllControllersSucceeds) {
+    Scenario scenario{one_board("bridge-blank")};
+    scenario.write_file("f", any_board());
+    for (const platform::Arguments& arguments : {platform::Arguments{}, {"f"}, {"-v5"}, {"-callctl=f"}})
+        scenario.run(upgrade::main, arguments, [](User& user) { expect_end(user, 4, "only by its number"); });
 }
 
 TEST(Options, AreHandledInTheirOrder) {

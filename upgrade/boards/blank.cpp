@@ -1,6 +1,8 @@
 #include "upgrade/boards/blank.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "platform/console.h"
 #include "protocol/registers.h"
@@ -19,16 +21,21 @@ using platform::print;
 
 constexpr u16 kDeviceId = pci::kBridgeBoard;
 
-bool is_for_the_board(const Record& record) {
-    return record.found == Found::record && CheckAdpDevId(kDeviceId, record);
-}
-
-// Here nothing stands between a record and the chip, so all are checked before the first erase.
-void refuse_unfit_records(const std::string& file) {
-    for (Record record = GetImageHeader(file); is_for_the_board(record); record = next_record(record)) {
-        const FlashMapRecTag* const row = find_in_flash_map(kDeviceId, record.type());
-        if (row && (record.data_size() == 0 || record.data_size() > row->Size)) refuse(record);
+// Nothing stands between a record and the chip, so every file is judged before the first erase. A record
+// for another board is the last one taken from its file. No value if some bytes have no header.
+std::optional<std::vector<Record>> checked_records(std::span<const std::string> files) {
+    std::vector<Record> records;
+    for (const std::string& file : files) {
+        Record record = GetImageHeader(file);
+        for (; record.found == Found::record; record = next_record(record)) {
+            records.push_back(record);
+            if (!CheckAdpDevId(kDeviceId, record)) break;
+            const u32 room = GetFlashMapIndex(kDeviceId, record.type()).Size;
+            if (record.data_size() == 0 || record.data_size() > room) refuse(record);
+        }
+        if (record.found == Found::no_header) return std::nullopt;
     }
+    return records;
 }
 
 FlashChip map_flash(const PCI_INFO& board) {
@@ -91,22 +98,22 @@ bool write_record(FlashChip chip, const Record& record) {
 
 }  // namespace
 
-bool BlankFlashOneCard(const PCI_INFO& board, std::span<const std::string> files) {
+bool BlankFlashOneCard(const PCI_INFO& board, std::span<const std::string> ImageInfo) {
     const FlashChip chip = map_flash(board);
-    std::ranges::for_each(files, refuse_unfit_records);
+    const auto records = checked_records(ImageInfo);
+    if (!records) {
+        print("Cannot determine where to flash the binary\n");
+        return fail(kExitBadFile);
+    }
 
     bool written = false;
-    for (const std::string& file : files) {
-        Record record = GetImageHeader(file);
-        for (; is_for_the_board(record); record = next_record(record)) {
-            if (!write_record(chip, record)) return false;
-            written = true;
+    for (const Record& record : *records) {
+        if (!CheckAdpDevId(kDeviceId, record)) {
+            report_other_board(kDeviceId, record);
+            continue;
         }
-        if (record.found == Found::record) report_other_board(kDeviceId, record);
-        if (record.found == Found::no_header) {
-            print("Cannot determine where to flash the binary\n");
-            return fail(kExitBadFile);
-        }
+        if (!write_record(chip, record)) return false;
+        written = true;
     }
     return written || fail(kExitBadFile);
 }

@@ -8,7 +8,8 @@
 
 namespace upgrade {
 
-// Writes every record of the files that is built for the board. Fails if there was none.
-[[nodiscard]] bool BlankFlashOneCard(const qellib::PCI_INFO& board, std::span<const std::string> files);
+// Writes every record of the files that is built for the board. Fails if there was none. A file that is
+// refused leaves the chip as it was.
+[[nodiscard]] bool BlankFlashOneCard(const qellib::PCI_INFO& board, std::span<const std::string> ImageInfo);
 
 }  // namespace upgrade

@@ -143,9 +143,9 @@ bool store_file(const std::string& file) {
 
 }  // namespace
 
-bool store_image2(std::span<const std::string> files) {
+bool store_image2(std::span<const std::string> ImageInfo) {
     StoreValid = ProgramBoot = false;
-    return std::ranges::all_of(files, store_file) && StoreValid;
+    return std::ranges::all_of(ImageInfo, store_file) && StoreValid;
 }
 
 bool program_components() {

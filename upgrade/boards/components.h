@@ -8,7 +8,7 @@ namespace upgrade {
 
 // Stores every component in the files that is built for the current controller. False if one could not
 // be stored, or if there was none.
-[[nodiscard]] bool store_image2(std::span<const std::string> files);
+[[nodiscard]] bool store_image2(std::span<const std::string> ImageInfo);
 
 // With the boot block if one was stored.
 [[nodiscard]] bool program_components();

@@ -82,11 +82,11 @@ bool flash_current(std::span<const std::string> files, Naming naming) {
 
 bool Upgrade(const std::string& fw_image) { return flash_current({&fw_image, 1}, Naming::single_file); }
 
-bool FlashOneCard(int Adp, std::span<const std::string> files) {
+bool FlashOneCard(int Adp, std::span<const std::string> ImageInfo) {
     curr_qel = Adp;
     print("\nController#%d has been selected", Adp);
     chk_dual_prom();
-    if (!flash_current(files, Naming::listed)) return false;
+    if (!flash_current(ImageInfo, Naming::listed)) return false;
     print("\nController#%d successfully programmed\n", Adp);
     return true;
 }

@@ -11,6 +11,6 @@ namespace upgrade {
 [[nodiscard]] bool Upgrade(const std::string& fw_image);
 
 // For the -c option. Of several files, a board without a descriptor table takes the last.
-[[nodiscard]] bool FlashOneCard(int Adp, std::span<const std::string> files);
+[[nodiscard]] bool FlashOneCard(int Adp, std::span<const std::string> ImageInfo);
 
 }  // namespace upgrade

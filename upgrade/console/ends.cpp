@@ -29,6 +29,12 @@ void restart(platform::Outcome outcome) {
     platform::halt(outcome);
 }
 
+void require_working_controller(int totalQel) {
+    if (totalQel > 0) return;
+    print("\nA blank board can be flashed only by its number, with the -c option.\n");
+    platform::exit(kExitNoController);
+}
+
 void qel_error() {
     if (!QuietMode) {
         print("\n    ERROR :");

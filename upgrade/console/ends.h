@@ -24,6 +24,9 @@ bool fail(int exit_code);
 // A controller starts its new firmware only after a reset, so the machine must not go on.
 [[noreturn]] void restart(platform::Outcome outcome = platform::Outcome::finished);
 
+// Ends the run if there are only blank boards, which would otherwise pass for an upgrade of all of none.
+void require_working_controller(int totalQel);
+
 // A controller command has failed.
 [[noreturn]] void qel_error();
 

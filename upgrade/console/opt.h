@@ -10,7 +10,7 @@ namespace upgrade {
 
 struct Option {
     char letter;  // '?' for an unknown one, or one that lacks its value
-    std::string value;
+    std::string vok_optarg;
 };
 
 class CommandLine {

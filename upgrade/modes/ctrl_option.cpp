@@ -53,20 +53,21 @@ bool flash_all(int TotalQels, std::span<const std::string> files) {
 
 }  // namespace
 
-bool CtrlOption(int TotalQels, std::span<const qellib::PCI_INFO> blank_boards, std::string_view CtrlParam) {
+bool CtrlOption(int TotalQels, std::span<const qellib::PCI_INFO> PciInfo, std::string_view CtrlParam) {
     const std::string word = GetParam(CtrlParam, '=');
     const bool all = is_word(word, "allctl");
     const int number = GetANumber(word);
-    if (!all && (number < 0 || number >= TotalQels + std::ssize(blank_boards))) {
+    if (!all && (number < 0 || number >= TotalQels + std::ssize(PciInfo))) {
         print("-c option. qel=%d wrong selection\n", number);
         return fail(kExitFailed);
     }
+    if (all) require_working_controller(TotalQels);
 
     const std::vector<std::string> files = file_names(CtrlParam);
     if (!files_approved(files)) return true;
     if (all) return flash_all(TotalQels, files);
     return report(number, number < TotalQels ? FlashOneCard(number, files)
-                                             : BlankFlashOneCard(blank_boards[number - TotalQels], files));
+                                             : BlankFlashOneCard(PciInfo[number - TotalQels], files));
 }
 
 }  // namespace upgrade

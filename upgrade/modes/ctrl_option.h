@@ -9,7 +9,7 @@
 namespace upgrade {
 
 // The blank boards are numbered behind the working controllers. Declining the files is no failure.
-[[nodiscard]] bool CtrlOption(int TotalQels, std::span<const qellib::PCI_INFO> blank_boards,
+[[nodiscard]] bool CtrlOption(int TotalQels, std::span<const qellib::PCI_INFO> PciInfo,
                               std::string_view CtrlParam);
 
 }  // namespace upgrade

@@ -84,10 +84,6 @@ void upgrade_to_version(int totalQel, const std::string& version) {
 }
 
 void upgrade_by_prompts(int totalQel) {
-    if (totalQel == 0) {
-        print("\nA blank board can be flashed only with the -c option.\n");
-        platform::exit(kExitNoController);
-    }
     std::set<int> programmed;
     int upgrades = 0;
     do {
