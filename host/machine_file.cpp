@@ -29,6 +29,14 @@ constexpr Choice<Attachment> kAttachments[] = {
     {"scsi", Attachment::scsi},     {"serial", Attachment::serial},
 };
 
+constexpr Choice<Battery> kBatteries[] = {
+    {"reconditioned", Battery::reconditioned},
+    {"reconditioning", Battery::reconditioning},
+    {"worn", Battery::worn},
+    {"invalid", Battery::invalid},
+    {"none", Battery::none},
+};
+
 constexpr Choice<DeviceType> kDeviceTypes[] = {
     {"disk", DeviceType::disk},       {"tape", DeviceType::tape},           {"cdrom", DeviceType::cdrom},
     {"printer", DeviceType::printer}, {"processor", DeviceType::processor},
@@ -195,10 +203,13 @@ ControllerDescription read_controller(TomlTable& table, const MachineDescription
     table.flag("programming_voltage", controller.programming_voltage);
     table.number("scsi_capability", controller.scsi_capability);
     table.number("configuration_status", controller.configuration_status);
+    table.text("product", controller.product, 16);
     table.tables("device", [&](TomlTable& t) { controller.devices.push_back(read_device(t, controller)); });
     table.tables("drive", [&](TomlTable& t) { controller.drives.push_back(read_drive(t, controller)); });
     table.tables("bad_block",
                  [&](TomlTable& t) { controller.bad_blocks.push_back(read_bad_block(t, controller)); });
+    controller.battery = table.choice("battery", kBatteries).value_or(controller.battery);
+    table.number("battery_minutes", controller.battery_minutes);
     controller.failing_job = table.choice("failing_job", kJobs);
     table.tables("fault", [&](TomlTable& t) { controller.faults.push_back(read_fault(t)); });
     table.tables("board_test", [&](TomlTable& t) { controller.board_tests.push_back(read_board_test(t)); });

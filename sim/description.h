@@ -95,6 +95,9 @@ struct FirmwareVersion {
     u8 build = 0;
 };
 
+// The first four are the codes that the unit reports.
+enum class Battery : u8 { reconditioned, reconditioning, worn, invalid, none };
+
 struct ControllerDescription {
     Attachment attach = Attachment::pci_memory;
     u8 slot = 0;
@@ -109,10 +112,13 @@ struct ControllerDescription {
     bool programming_voltage = true;
     u8 scsi_capability = 0;
     u16 configuration_status = 0;
+    std::string product = "QEL470S";
     std::vector<DeviceDescription> devices;
     std::vector<DriveDescription> drives;
     std::vector<BadBlockEntry> bad_blocks;
     std::optional<Job> failing_job;
+    Battery battery = Battery::reconditioned;
+    u16 battery_minutes = 72 * 60;
     std::vector<Fault> faults;
     std::vector<BoardTestResult> board_tests;
 };

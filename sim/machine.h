@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 
+#include "sim/boards/aspi_manager.h"
 #include "sim/boards/board.h"
 #include "sim/firmware/controller.h"
 #include "sim/pc/pc.h"
@@ -15,6 +16,7 @@ struct Machine {
     Machine(const MachineDescription& description, std::vector<Nvram> kept);
 
     Pc pc;
+    AspiManager aspi{pc};
     std::deque<Controller> controllers;
     std::vector<std::unique_ptr<Board>> boards;  // one for each controller
 };

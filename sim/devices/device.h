@@ -57,6 +57,7 @@ public:
     virtual ~Device() = default;
 
     bool start();  // false while it is still spinning up
+    Bytes inquiry_data() const;
     u64 duration_ns(Cdb cdb, std::size_t bytes) const;
     ScsiResult execute(Cdb cdb, DataPhase& data);
 
@@ -67,9 +68,6 @@ protected:
     // The commands of the device's own kind.
     virtual ScsiResult perform(Cdb cdb, DataPhase& data);
     std::optional<Sense> why_not_ready() const;
-
-private:
-    Bytes inquiry_data() const;
 };
 
 }  // namespace sim

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/firmware/arrays.h"
+#include "sim/firmware/battery.h"
 #include "sim/firmware/diagnostics.h"
 #include "sim/firmware/enquiry.h"
 #include "sim/firmware/jobs.h"
@@ -37,6 +38,7 @@ constexpr Operation kOperations[] = {
     {0x0A, kBoth, kQuick, flush_cache},
     {0x0B, kBoth, kQuick, read_bad_block_table},
     {0x0C, kBoth, kQuick, job_progress},
+    {0x0D, kBoth, kQuick, format_poll},
     {0x0F, kBoth, kQuick, queued_check},
     {0x10, kBoth, 10 * kMillisecond, start_device},
     {0x14, kOlder, kQuick, device_state},
@@ -67,6 +69,8 @@ constexpr Operation kOperations[] = {
     {0x4F, kNewer, kFlashWrite, write_configuration},
     {0x50, kNewer, kQuick, device_state},
     {0x53, kNewer, kQuick, enquiry},
+    {0x70, kBoth, kQuick, battery_status},
+    {0x71, kBoth, kQuick, recondition_battery},
 };
 
 const Fault* fault_for(Controller& controller, u8 opcode) {

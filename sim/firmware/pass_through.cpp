@@ -80,4 +80,6 @@ Reply pass_through(Controller& controller, const Command& command) {
     return request.early_status ? Reply{kOk} : kLater;
 }
 
+Reply format_poll(Controller&, const Command&) { return kOk; }
+
 }  // namespace sim

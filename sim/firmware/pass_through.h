@@ -23,4 +23,7 @@ struct PassThroughRequest {
 
 Reply pass_through(Controller& controller, const Command& command);
 
+// Does nothing but give a serial board its turn to speak.
+Reply format_poll(Controller& controller, const Command& command);
+
 }  // namespace sim

@@ -15,6 +15,7 @@ Pc::Pc(const PcDescription& d)
     if (d.virtual_8086) processor.cr0 |= platform::kCr0ProtectionEnable;
     ports.attach(0x60, 5, keyboard_controller);
     ports.attach(MicroChannelSetup::kFirstPort, MicroChannelSetup::kPortCount, micro_channel);
+    ports.attach(Uart::kFirstPort, Uart::kPortCount, com1);
     memory.attach(kOneMegabyte, extended.size(), extended);
     running = this;
 }

@@ -8,6 +8,7 @@
 #include "sim/pc/clock.h"
 #include "sim/pc/conventional_memory.h"
 #include "sim/pc/pci.h"
+#include "sim/pc/uart.h"
 
 namespace sim {
 
@@ -40,6 +41,7 @@ struct Pc {
     KeyboardController keyboard_controller;
     MicroChannelSetup micro_channel;
     PciBus pci;
+    Uart com1{clock};
     u8 video_mode = 3;
 };
 
