@@ -3,6 +3,8 @@
 #include "config/access/eisa.h"
 #include "config/access/micro_channel.h"
 #include "config/access/pci.h"
+#include "config/access/scsi_attached.h"
+#include "config/access/serial_attached.h"
 
 namespace config {
 namespace {
@@ -21,6 +23,8 @@ constexpr Transport kTransports[] = {
     {EISA_qcmd, EISA_post_cmd, EISA_read_sts, EISA_qeli_dis, EISA_qeli_en},
     {PCI_qcmd, PCI_post_cmd, PCI_read_sts, PCI_qeli_dis, PCI_qeli_en},
     {MC_qcmd, MC_post_cmd, MC_read_sts, MC_qeli_dis, MC_qeli_en},
+    {SER_qcmd},
+    {SCSI_qcmd},
 };
 
 const Transport& transport_of(int controller) { return kTransports[static_cast<int>(cltr[controller].bus)]; }

@@ -3,8 +3,12 @@
 
 #include "platform/memory.h"
 #include "protocol/command.h"
+#include "protocol/pass_thru.h"
 
 namespace config {
+
+// Stands in for the status of a command that a transport could not see through.
+inline constexpr Status kNoStatus = 0xFFFF;
 
 struct Parameters {
     u8 p1, p2, p3, p4;
@@ -18,6 +22,11 @@ struct Request {
     MBXCMD command() const {
         const auto [p1, p2, p3, p4] = parameters;
         return {opcode, kWaitedCmdId, p1, p2, p3, 0, 0, p4, platform::get_phy_addr(buffer.data()), 0};
+    }
+
+    // Null for any other command.
+    PASS_THRU_REQ* pass_thru() const {
+        return opcode == CMD_PASSTHRU ? reinterpret_cast<PASS_THRU_REQ*>(buffer.data()) : nullptr;
     }
 };
 

@@ -13,6 +13,8 @@ const char* pci_model_name(const CLTR& controller) {
 }
 
 bool fw_at_least(u8 major, u8 minor) { return current().firmware >= firmware_version(major, minor); }
+bool is_pci_model(PciModel model) { return current().bus == Bus::pci && current().model == model; }
+
 bool is_newer_pci_model() {
     return current().bus == Bus::pci && current().model >= kModelPB && current().model <= kModelPFN1;
 }

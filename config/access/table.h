@@ -74,6 +74,7 @@ const char* pci_model_name(const CLTR& controller);
 
 // Of the current controller.
 bool fw_at_least(u8 major, u8 minor);
+bool is_pci_model(PciModel model);
 bool is_newer_pci_model();
 bool supports_raid3();
 bool initializes_in_background();  // a new redundant drive can be used at once

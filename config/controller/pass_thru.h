@@ -23,9 +23,7 @@ std::span<u8> query_buffer();
 // The start of that buffer as a record.
 template <typename T>
 T query_reply() {
-    T reply;
-    std::copy_n(query_buffer().begin(), sizeof reply, bytes_of(reply).begin());
-    return reply;
+    return record_from<T>(query_buffer());
 }
 
 }  // namespace config

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "config/access/dispatcher.h"
+#include "config/access/scsi_attached.h"
 #include "config/shell/boxes.h"
 #include "platform/clock.h"
 
@@ -28,11 +29,16 @@ bool send_label() {
     return status == kSuccess || status == kUnknownOpcode || status == kLabelAccepted;
 }
 
+void clear_unit_attention() {
+    if (current().bus == Bus::scsi) SCSI_clear_target(current().slot);
+}
+
 bool write_config(const CONFIG_IMAGE& image) {
     const Window busy = show_help_line(kSavingConfiguration);
     const bool written = send_config(image);
     if (!written) message_box(kConfigWriteError);
     if (!send_label()) message_box(kConfigWriteError);
+    clear_unit_attention();
     return written;
 }
 

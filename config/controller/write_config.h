@@ -12,4 +12,7 @@ namespace config {
 [[nodiscard]] bool send_config(const CONFIG_IMAGE& image);
 [[nodiscard]] bool send_label();
 
+// What a SCSI-attached controller needs after a new configuration; for the others it does nothing.
+void clear_unit_attention();
+
 }  // namespace config

@@ -118,6 +118,7 @@ void restore_config() {
     copy_to_working();
     redraw_device_grid();
     wait_with_help_line("Configuration restored successfully. Press any key to continue");
+    clear_unit_attention();
 }
 
 }  // namespace
