@@ -2,6 +2,7 @@
 
 #include "config/access/discovery.h"
 #include "config/access/table.h"
+#include "config/menus/battery.h"
 #include "config/menus/main_menu.h"
 #include "config/menus/select_controller.h"
 #include "config/options/options.h"
@@ -25,7 +26,7 @@ void run_screens() {
     screen::setup_message_window();
 
     select_ctrl_menu();
-    if (curr_qel != kNoController) main_menu();
+    if (curr_qel != kNoController) options.bbu_only ? bbu_status() : main_menu();
     close_title();
 }
 

@@ -12,9 +12,6 @@ namespace config {
 namespace {
 
 int pack_count() { return static_cast<int>(working.packs.size()); }
-MenuResult close_if_exhausted(GridMode mode) {
-    return grid_has_choice(mode) ? MenuResult::close : MenuResult::stay;
-}
 
 MenuResult grid_add_to_pack(int position, std::vector<int>& pack_buf) {
     if (pack_buf.size() == kMaxArms) {

@@ -1,10 +1,12 @@
 #include "config/menus/editor_menu.h"
 
+#include "config/access/table.h"
 #include "config/editor/pack_menu.h"
 #include "config/editor/save_dialog.h"
 #include "config/editor/sys_drive_menu.h"
 #include "config/model/drives.h"
 #include "config/model/new_layout.h"
+#include "config/operations/add_capacity.h"
 #include "config/shell/boxes.h"
 #include "config/shell/help.h"
 
@@ -47,6 +49,11 @@ bool config_editor_menu(const EditMode& edit_mode) {
         {edit_mode.pack_item, staying([&] { pack_menu(menu, config_changed); }), edit_mode.pack_help, 0});
     menu.add(
         {edit_mode.drive_item, staying([&] { sys_drive_menu(config_changed); }), edit_mode.drive_help, 0});
+    if (edit_mode.updating && current().bus == Bus::pci && fw_at_least(3, 50))
+        menu.add(
+            {"3. Add Drive to Last Pack   ", staying([&] { add_capacity(menu); }),
+             "Choose this option to add drive(s) to the last pack in order to add capacity to the existing configuration.",
+             0});
 
     SaveOutcome outcome = SaveOutcome::unanswered;
     while (outcome == SaveOutcome::unanswered) {

@@ -7,6 +7,9 @@
 #include "config/menus/editor_menu.h"
 #include "config/menus/select_controller.h"
 #include "config/model/copies.h"
+#include "config/operations/check.h"
+#include "config/operations/initialize.h"
+#include "config/operations/rebuild.h"
 #include "config/shell/boxes.h"
 #include "config/shell/help.h"
 #include "config/tools/tools_menu.h"
@@ -65,6 +68,14 @@ std::vector<screen::MenuItem> main_items() {
          kInitial},
         {"03. View/Update Configuration ", staying(view_config_item),
          "Choose this option to view, edit (write policy), add additional System drive(s), add Standby drive(s) to existing configuration.",
+         kInitial},
+        {"04. Rebuild                   ", staying(rebuild_item),
+         "Choose this option to rebuild a replaced DEAD physical drive. The replaced physical drive should have been connected and powered on before invoking this Utility, for the rebuild to take place.",
+         kInitial},
+        {"05. Initialize System Drive   ", staying(init_menu),
+         "Choose this option to initialize one or more System drives simultaneously.", kInitial},
+        {"06. Consistency Check         ", staying(consistency_menu),
+         "Choose this option to verify the consistency of a redundant System drive. Consistency may be restored if the System drive is found to be inconsistent.",
          kInitial},
         {"07. Tools                     ", staying(tools_menu),
          "Choose this option to perform special operations like low level format of physical drive(s); backup, restore, print, and clear the existing configuration.",

@@ -32,6 +32,14 @@ DriveWindow last_pack_room() {
     return {};
 }
 
+// Packs that were derived from another tool's configuration can have a disk in common.
+bool shares_a_disk(const DriveWindow& window, const PACK& pack) {
+    for (int index = window.first; index < window.first + window.count; ++index)
+        if (std::ranges::find_first_of(pack.members, arranged_pack(index).members) != pack.members.end())
+            return true;
+    return false;
+}
+
 std::optional<DeviceState> stored_state(int position) {
     const DeviceState spare = working.image.drive_count > 0 && form_has_entry(position) ? SBY : DED;
     switch (const DeviceState state = working.dev_state[position]) {
@@ -68,7 +76,7 @@ DriveWindow recompute_free() {
     for (int next = window.first + 1; next < std::ssize(working.arranged) && window.count < kMaxSpans;
          ++next) {
         const PACK& pack = arranged_pack(next);
-        if (pack.pds() != window.width || pack.disk_blocks == 0) break;
+        if (pack.pds() != window.width || pack.disk_blocks == 0 || shares_a_disk(window, pack)) break;
         window.room += pack.raw_blocks();
         ++window.count;
     }

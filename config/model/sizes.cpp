@@ -16,6 +16,11 @@ bool is_mirrored(u8 level) { return level == 1 || level == 6; }
 
 }  // namespace
 
+bool has_usable_redundancy(const SYS_DRIVE& drive) {
+    const u8 level = raid_level(drive.raid);
+    return is_redundant(level) && (level != 3 || supports_raid3());
+}
+
 std::string raid_level_text(u8 raid_byte) { return platform::format(" %d  ", raid_level(raid_byte)); }
 
 SD_SIZES sizes_of(const SYS_DRIVE& drive) {

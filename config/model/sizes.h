@@ -11,6 +11,9 @@ namespace config {
 inline constexpr std::array<u8, 6> kRaidLevels{0, 1, 3, 5, 6, 7};
 constexpr bool is_redundant(u8 level) { return level != 0 && level != 7; }
 
+// Whether the current controller can check the drive, or rebuild a disk of it.
+bool has_usable_redundancy(const SYS_DRIVE& drive);
+
 // The level as the screens show it.
 std::string raid_level_text(u8 raid_byte);
 

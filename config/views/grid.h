@@ -36,6 +36,10 @@ enum class GridMode {
 // Mind the sense: true when there is nothing to pick.
 bool grid_has_choice(GridMode mode);
 
+inline screen::MenuResult close_if_exhausted(GridMode mode) {
+    return grid_has_choice(mode) ? screen::MenuResult::close : screen::MenuResult::stay;
+}
+
 // Calls `grid_enter` for each position picked, until it returns `close` or the user presses Esc. With
 // nothing to pick, says so instead. The cells follow whatever a pick does to the working copy.
 void device_grid(GridMode mode, const std::function<screen::MenuResult(int position)>& grid_enter);

@@ -1,0 +1,28 @@
+// Asking the controller how a long job is getting on, and how it went.
+#pragma once
+
+#include "config/access/dispatcher.h"
+#include "protocol/jobs.h"
+
+namespace config {
+
+// A controller tells that a job has ended by refusing to report its progress. One refusal may have any
+// cause, so it takes a second one. The result is success while the job runs.
+template <typename Progress>
+[[nodiscard]] Status read_progress(CommandCode opcode, Progress& progress, Parameters parameters = {}) {
+    return read_record(opcode, progress, parameters) == kSuccess ? kSuccess
+                                                                 : read_record(opcode, progress, parameters);
+}
+
+// These two refusals say nothing of the job: it may well be running still.
+inline bool job_has_ended(Status refusal) { return refusal != kUnknownOpcode && refusal != kNoStatus; }
+
+// A long job is judged by the state that it leaves its drive in. Success if the drive is online,
+// kDependentDiskDead if it is not, and otherwise the status with which the controller declined to say.
+[[nodiscard]] inline Status verify_online(int sys_drive) {
+    SysDriveInfoTable table{};
+    if (const Status status = read_record(CMD_SYSDRVINFO, table); status != kSuccess) return status;
+    return table[sys_drive].state == kDriveOnline ? kSuccess : kDependentDiskDead;
+}
+
+}  // namespace config

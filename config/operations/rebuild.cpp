@@ -1,0 +1,114 @@
+#include "config/operations/rebuild.h"
+
+#include "config/access/dispatcher.h"
+#include "config/access/table.h"
+#include "config/access/watchdog.h"
+#include "config/controller/format.h"
+#include "config/controller/scan.h"
+#include "config/model/copies.h"
+#include "config/model/devices.h"
+#include "config/model/sizes.h"
+#include "config/operations/bad_data.h"
+#include "config/operations/job_window.h"
+#include "config/shell/boxes.h"
+#include "config/shell/help.h"
+#include "config/tools/bad_block_table.h"
+#include "config/views/grid.h"
+#include "platform/clock.h"
+
+namespace config {
+namespace {
+
+MenuResult refuse(const char* reason) {
+    message_box(reason);
+    return MenuResult::stay;
+}
+
+std::vector<int> affected_drives(int position) {
+    std::vector<int> affected;
+    for (int n = 0; n < working.image.drive_count; ++n) {
+        const SYS_DRIVE& drive = working.image.drives[n];
+        if (drive_in_sys_drive(position, drive) && has_usable_redundancy(drive)) affected.push_back(n);
+    }
+    return affected;
+}
+
+bool format_disk(int position) {
+    const Window busy = show_help_line("Formatting drive, please wait ...");
+    format_device(position);
+    stamp_long_operation();
+    for (;; platform::idle()) {
+        if (const FormatState state = format_poll(position); state != FormatState::running)
+            return state == FormatState::finished;
+        cmd_watchdog(kLongOperationLimitS);
+    }
+}
+
+bool start_disk(int position) {
+    const Window busy = show_help_line(kStartingDrives);
+    const StartResult result = start_device(position, start_state(working.dev_state[position]));
+    set_usable_sizes(position, 1);
+    return result.succeeded();
+}
+
+template <typename StateRecord>
+bool reads_online(CommandCode opcode, Parameters device) {
+    StateRecord reply{};
+    return read_record(opcode, reply, device) == kSuccess && reply.status == ONL;
+}
+
+MenuResult run_rebuild(int position, const std::vector<int>& affected) {
+    static platform::Resident<BadBlockTable> table;  // the controller's to use for as long as the job runs
+    const Parameters device{channel_at(position), target_at(position)};
+    JobWindow window{affected};
+    Window help = show_help_line("Rebuild in progress ...");
+    if (const Status status = qcmd(CMD_REBUILD, device, bytes_of(*table)); status != kSuccess)
+        return refuse(status == kRebuildRunning ? "Cannot rebuild drive - Rebuild already in progress."
+                                                : "Asynchronous Rebuild Failed.");
+    window.follow(JobWindow::Job::rebuild);
+    const bool online =
+        format32 ? reads_online<PHYS_DRV>(CMD_DEVSTATE2, device) : reads_online<P_D_E>(CMD_DEVSTATE, device);
+    help.close();
+
+    if (!online) {
+        wait_with_help_line("Rebuild Failed. Press any key to continue.");
+        show_bbt(kRebuildTable);
+        return MenuResult::stay;
+    }
+    note_device_state(position, ONL);
+    redraw_device_grid();
+    if (format32) show_bad_data(affected);
+    wait_with_help_line("Rebuild completed successfully. Press any key to continue.");
+    return MenuResult::close;
+}
+
+MenuResult rebuild_drive(int position) {
+    if (!working.dev_slot[position])
+        return refuse(
+            "Cannot rebuild this drive as this physical drive has probably been replaced by a Standby drive. It is no longer a part of any System drive.");
+    const std::vector<int> affected = affected_drives(position);
+    if (affected.empty())
+        return refuse("Cannot Rebuild this drive as it is part of non-redundant System drive(s).");
+
+    const Answer format_first =
+        ask_yes_no_or_escape("Do you want to Format before rebuilding ?",
+                             "Choose YES to format the drive before rebuild, NO to just rebuild");
+    if (format_first == Answer::escape) return MenuResult::stay;
+    if (format_first == Answer::yes && !format_disk(position))
+        return refuse("Format Failed. Cannot continue with rebuild.");
+    if (!start_disk(position)) return refuse("Cannot continue with Rebuild as Failed to start the drive.");
+    return run_rebuild(position, affected);
+}
+
+}  // namespace
+
+void rebuild_item() {
+    const HelpTopic topic{Topic::rebuild};
+    copy_to_working();
+    Window work = open_work_window();
+    work.write(0, 36, "REBUILD");
+    const ShownGrid grid = draw_device_grid();
+    device_grid(GridMode::rebuild, rebuild_drive);
+}
+
+}  // namespace config
