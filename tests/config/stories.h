@@ -57,6 +57,42 @@ inline void configure_automatically(User& user, bool standby = false) {
     answer(user, "Do you want to have Write Cache enabled ?", "YES");
 }
 
+// These start in the Main Menu, and stop at the outcome or at the first box that comes before it.
+inline void select_drives(User& user, std::string_view menu, const std::vector<int>& sys_drives) {
+    user.choose(menu);
+    user.choose("Select System Drive");
+    for (const int sys_drive : sys_drives) user.choose(platform::format("Sys Drv %2d", sys_drive));
+    user.press(kEsc);
+    user.choose("Start");
+}
+
+inline void initialize(User& user, const std::vector<int>& sys_drives = {0}) {
+    select_drives(user, "Initialize System Drive", sys_drives);
+    answer(user, "Do you want to proceed with Initialization ?", "YES");
+}
+
+inline void check(User& user, int sys_drive = 0, bool restore = false) {
+    select_drives(user, "Consistency Check", {sys_drive});
+    if (user.shows("enable automatic restoration ?")) user.choose(restore ? "YES" : "NO");
+}
+
+inline void rebuild(User& user, int channel, int target, bool format = false) {
+    user.choose("04. Rebuild");
+    user.pick_device(channel, target);
+    answer(user, "Do you want to Format before rebuilding ?", format ? "YES" : "NO");
+}
+
+// As far as the question whether to proceed.
+inline void add_to_last_pack(User& user, int channel, int target) {
+    user.choose("View/Update");
+    user.choose("Add Drive to Last Pack");
+    user.pick_device(channel, target);
+    if (user.shows("<ESC> to Close Pack")) user.press(kEsc);
+}
+
+inline constexpr const char* kInitializedWell = "Initialization completed successfully.";
+inline constexpr const char* kConsistent = "System drive found to be consistent.";
+
 // These start in the Tools menu, and stop where the tool tells how it went.
 inline void save_as(User& user, const std::string& name) {
     user.see("Enter File Name");

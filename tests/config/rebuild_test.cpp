@@ -1,0 +1,122 @@
+// The two jobs that bring a disk into a pack: rebuild and add capacity.
+#include "tests/config/stories.h"
+
+using namespace config_tests;
+
+namespace {
+
+const std::string kMirror = "raid = 1\ndisks = ['0:0', '0:1']\nblocks_per_disk = 2048\n";
+const std::string kOneDead = disk("0:0") + disk("0:1", 16, "state = 'dead'");
+
+u8 state_held(const User& user, u8 target) {
+    return user.controller().stored_configuration().device({0, target}).state;
+}
+
+TEST(Rebuild, ScrollsThroughItsDrivesAndListsWhatWasLost) {
+    std::string machine = controller("pci-memory") + kOneDead;
+    for (int n = 0; n < 10; ++n) machine += drive(kMirror + (n >= 8 ? "bad_data = [1, 2, 3, 4, 255]" : ""));
+    Scenario{machine}.run(config::main, [](User& user) {
+        user.pause_when([&] { return user.screen().find("System Drive 9") != std::string::npos; });
+        rebuild(user, 0, 1, true);
+        user.see("System Drive 8 - 100%");
+        user.see_no("System Drive 1 ");
+        user.resume();
+        user.see("8              ff        1");
+        user.see_no("9              ff");
+        user.press(' ');
+        acknowledge(user, "End of Bad Block Table.");
+        user.see("Rebuild completed successfully.");
+        EXPECT_EQ(state_held(user, 1), sim::kOnline);
+    });
+}
+
+TEST(Rebuild, EveryFailureIsToldAndLeavesTheDiskDead) {
+    const struct {
+        std::string board, disk_keys;
+        const char* message;
+    } cases[] = {
+        {"", "failing_operations = [4]", "Format Failed. Cannot continue with rebuild."},
+        {"", "busy_operations = [4]", "Format Failed. Cannot continue with rebuild."},
+        {"", "silent_operations = [4]", "Adapter not responding to commands."},
+        {"fault = [{ opcode = 0x10, nth = 22, status = 0x200 }]", "",
+         "Cannot continue with Rebuild as Failed to start the drive."},
+        {"fault = [{ opcode = 0x16, status = 0x106 }]", "",
+         "Cannot rebuild drive - Rebuild already in progress."},
+        {"fault = [{ opcode = 0x16, status = 1 }]", "", "Asynchronous Rebuild Failed."},
+        {"failing_job = 'rebuild'", "", "Rebuild Failed. Press any key to continue."},
+    };
+    for (const auto& c : cases) {
+        const std::string machine =
+            controller("eisa", c.board) + disk("0:0") + disk("0:1", 16, "state = 'dead'\n" + c.disk_keys);
+        Scenario{machine + drive(kMirror)}.run(config::main, [&](User& user) {
+            rebuild(user, 0, 1, true);
+            user.see(c.message);
+            EXPECT_EQ(state_held(user, 1), sim::kDead);
+        });
+    }
+}
+
+TEST(Rebuild, NeedsRedundancyAndAPack) {
+    Scenario{controller("eisa") + kOneDead + disk("0:2", 16, "state = 'dead'") +
+             drive("raid = 0\ndisks = ['0:0', '0:1']")}
+        .run(config::main, [](User& user) {
+            user.type("r\r");
+            acknowledge(user, "Cannot Rebuild this drive as it is part of non-redundant System drive(s).");
+            user.pick_device(0, 2);
+            user.see("has probably been replaced by a Standby drive.");
+        });
+}
+
+const std::string kExpandable = disks(4) + disk("0:4", 15) + drive("disks = ['0:0', '0:1', '0:2']");
+
+TEST(AddCapacity, ADiskThatWasNotTakenIsNeverSavedAsOnline) {
+    const struct {
+        const char *board, *answer, *message;
+    } cases[] = {
+        {"", "NO", nullptr},
+        {"fault = [{ opcode = 0x2A, status = 0x104 }]", "YES", "This option is not supported"},
+        {"fault = [{ opcode = 0x2A, status = 1 }]", "YES", "Data migration command failed."},
+    };
+    for (const auto& c : cases) {
+        Scenario{controller("pci-memory", c.board) + kExpandable}.run(config::main, [&](User& user) {
+            add_to_last_pack(user, 0, 3);
+            answer(user, "Irreversible process.", c.answer);
+            if (c.message) acknowledge(user, c.message);
+            user.choose("Define Pack");
+            user.see_no("A-3");
+            user.press(kEsc, 2);
+            answer(user, "SAVE configuration ?", "YES");
+            EXPECT_EQ(state_held(user, 3), sim::kStandby);
+        });
+    }
+}
+
+TEST(AddCapacity, RefusesASmallDiskAndReportsAFailedMigration) {
+    Scenario{controller("pci-memory", "failing_job = 'add-capacity'") + kExpandable}.run(
+        config::main, [](User& user) {
+            user.type("v3");
+            user.pick_device(0, 4);
+            acknowledge(user, "The drive capacity is too small to be used in the pack.");
+            user.pick_device(0, 3);
+            user.press(kEsc);
+            user.choose("YES");
+            user.see("Add capacity process failed because of drive problems.");
+        });
+}
+
+TEST(AddCapacity, SomePacksCannotGrow) {
+    const std::pair<std::string, const char*> cases[] = {
+        {disks(2), "There are no packs defined."},
+        {disks(2) + drive("raid = 7\ndisks = ['0:0']"), "A RAID 7 pack cannot be expanded."},
+        {disks(9) + drive("disks = ['0:0', '0:1', '0:2', '0:3', '0:4', '0:5', '0:6', '0:7']"),
+         "The last pack already has 8 drives."},
+    };
+    for (const auto& [machine, message] : cases) {
+        Scenario{controller("pci-memory") + machine}.run(config::main, [&](User& user) {
+            user.type("v3");
+            user.see(message);
+        });
+    }
+}
+
+}  // namespace
