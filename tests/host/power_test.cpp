@@ -36,6 +36,7 @@ TEST(MachineFile, NamesTheLineOfAMistake) {
 
 TEST(MachineFile, EveryExampleSwitchesOn) {
     for (const auto& example : std::filesystem::directory_iterator{QEL470_SOURCE_DIR "/machines"}) {
+        if (example.path().extension() != ".toml") continue;
         Scenario scenario;
         scenario.machine = scenario.read_file(example.path());
         scenario.call([](sim::Machine& machine) { EXPECT_FALSE(machine.controllers.empty()); });

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "images/images.h"
+#include "machines/images/images.h"
 #include "tests/harness/scenario.h"
 #include "upgrade/main.h"
 

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "images/images.h"
+#include "machines/images/images.h"
 
 int main(int argc, char** argv) {
     const std::string kind = argc == 3 ? argv[1] : "";

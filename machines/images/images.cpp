@@ -1,4 +1,4 @@
-#include "images/images.h"
+#include "machines/images/images.h"
 
 #include <random>
 
