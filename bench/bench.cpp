@@ -50,7 +50,7 @@ const Benchmark kBenchmarks[] = {
                         "drive = [{ disks = ['0:0', '0:1', '0:2', '0:3', '0:4'], initialized = false }]"),
      {"qel470cf"},
      {{"Quit", "i"},
-      {"QUIT", "1"},
+      {"Start", "1"},
       {"Simultaneous", "\r\033"},
       {"Start", "2"},
       {"proceed", "\t\r"},

@@ -8,6 +8,9 @@ inline constexpr int kMaxTargets = 16;
 inline constexpr int kOlderTargets = 7;  // per channel, in the older generation's tables
 inline constexpr int kMaxDevices = kMaxChannels * kMaxTargets;
 
+// Blocks at the end of every disk that lie outside the configuration.
+inline constexpr u32 kNewLayoutReserve = 128, kOldLayoutReserve = 16;
+
 // A controller stores DED, WOL, ONL and SBY; the rest exist only in the configuration utility.
 enum DeviceState : u8 {
     DED = 0,  // dead; in an entry that is not present, not configured

@@ -1,6 +1,9 @@
 // As much of SCSI as the programs speak to the devices behind a controller.
 #pragma once
 
+#include <algorithm>
+#include <string>
+
 #include "protocol/integers.h"
 
 namespace scsi {
@@ -48,6 +51,11 @@ struct InquiryData {
     std::array<char, 4> revision;
 };
 static_assert(sizeof(InquiryData) == 36);
+
+template <std::size_t N>
+std::string text_of(const std::array<char, N>& field) {
+    return {field.begin(), std::ranges::find(field, '\0')};
+}
 
 struct CapacityData {
     be32 last_block, block_length;

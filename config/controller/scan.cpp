@@ -12,11 +12,6 @@
 namespace config {
 namespace {
 
-template <std::size_t N>
-std::string text_of(const std::array<char, N>& field) {
-    return {field.begin(), std::ranges::find(field, '\0')};
-}
-
 bool scsi_inquiry(int position) {
     constexpr std::array<u8, 6> kCdb{scsi::kInquiry, 0, 0, 0, 64, 0};
     std::ranges::fill(query_buffer(), 0);
@@ -24,9 +19,9 @@ bool scsi_inquiry(int position) {
     const auto reply = query_reply<scsi::InquiryData>();
     DEV_INFO& device = dev_info[position];
     device.type = reply.type & scsi::kDeviceTypeMask;
-    device.vendor = text_of(reply.vendor);
-    device.product = text_of(reply.product);
-    device.revision = text_of(reply.revision);
+    device.vendor = scsi::text_of(reply.vendor);
+    device.product = scsi::text_of(reply.product);
+    device.revision = scsi::text_of(reply.revision);
     return true;
 }
 

@@ -23,8 +23,6 @@ struct DEV_INFO {
 extern std::array<DEV_INFO, kMaxDevices> dev_info;
 extern std::array<DeviceState, kMaxDevices> scan_state;  // RDY, TAP, CDR, UNF or kNoDevice
 
-inline constexpr u32 kNewLayoutReserve = 128, kOldLayoutReserve = 16;  // blocks at the end of a disk
-
 void set_usable_sizes(int first_position, int count);
 
 // Switches the disk layout, and with it every usable size.

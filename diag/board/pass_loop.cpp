@@ -1,5 +1,7 @@
 #include "diag/board/pass_loop.h"
 
+#include <algorithm>
+
 #include "diag/shell/test_run.h"
 #include "platform/format.h"
 #include "screen/form.h"
@@ -33,7 +35,8 @@ void run_passes(const std::vector<const BoardStep*>& steps, const std::function<
     if (pass_count == 0) return;
 
     const Window work = open_work_window();
-    Window status{{5, 25, 6, 30}, Look::alert, Border::twin};
+    const bool three_row_label = std::ranges::count(steps, &test_siop_bmic_loopback) > 0;
+    Window status{{5, 25, three_row_label ? 7 : 6, 30}, Look::alert, Border::twin};
     Window results = open_result_window({15, 5, 8, 70});
     const Window help = show_help_line(kTerminateHint);
     error_seen = false;

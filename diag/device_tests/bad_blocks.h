@@ -14,7 +14,7 @@ class BadBlocks {
 public:
     // With the -b option they also go to a file, which has room for any number of them.
     void open_log(Position at, const char* header);
-    void close_log() { log_.reset(); }
+    [[nodiscard]] bool close_log();  // false if some of it did not reach the disk
 
     void log_bad_block(u32 block);
     std::span<const u32> listed() const;

@@ -6,6 +6,7 @@
 #include "diag/access/watchdog.h"
 #include "diag/device_tests/disk_steps.h"
 #include "diag/device_tests/tape_steps.h"
+#include "diag/shell/boxes.h"
 #include "diag/shell/test_run.h"
 #include "platform/format.h"
 #include "screen/shell.h"
@@ -162,7 +163,9 @@ bool run_device_tests(IoTest& test) {
         stopped = user_stops(test_slots);
     }
     if (stopped) wind_up(test_slots);
-    for (auto& [at, slot] : test_slots) slot.bad_blocks.close_log();
+    bool logged = true;
+    for (auto& [at, slot] : test_slots) logged &= slot.bad_blocks.close_log();
+    if (!logged) message_box(kFileError);
     return !stopped;
 }
 

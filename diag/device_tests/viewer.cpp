@@ -39,7 +39,7 @@ void save_bad_blocks(Position at, const Lines& lines) {
     Window form{{21, 25, 3, 30}, Look::normal, Border::twin};
     form.write(0, 1, "Filename : ");
     Field name{0, 12, 12, Field::Kind::text, format("BADBLOCK.%x%x", at.channel, at.target)};
-    if (run_form(form, name) && !write_table(name.text, lines)) message_box(" Error in creating file");
+    if (run_form(form, name) && !write_table(name.text, lines)) message_box(kFileError);
 }
 
 void scroll_until_left(Window& list) {

@@ -46,19 +46,14 @@ void check_configuration(const CLTR& c) {
     const Window help = show_help_line(kReadingFlash);
     const Status status =
         qcmd(c, c.newer_generation() ? CMD_READCONFIG2 : CMD_READCONFIG, configuration.data());
-    if (status != kSuccess) fatal_message_box(configuration_complaint(status));
-}
-
-template <std::size_t N>
-std::string text_of(const std::array<char, N>& field) {
-    return {field.begin(), std::ranges::find(field, '\0')};
+    if (status != kSuccess) fatal_box(configuration_complaint(status));
 }
 
 DEV_INFO identify(const scsi::InquiryData& reply) {
     return {.type = low_byte(reply.type & scsi::kDeviceTypeMask),
-            .vendor = text_of(reply.vendor),
-            .product = text_of(reply.product),
-            .revision = text_of(reply.revision)};
+            .vendor = scsi::text_of(reply.vendor),
+            .product = scsi::text_of(reply.product),
+            .revision = scsi::text_of(reply.revision)};
 }
 
 std::optional<DEV_INFO> scsi_inquiry(Position at) {
@@ -75,7 +70,7 @@ std::optional<DEV_INFO> scsi_inquiry(Position at) {
 // The controller keeps the end of a disk for itself. The rest is rounded down to whole steps.
 u32 usable_capacity(u32 last_block) {
     constexpr int capacity_shift = 11;
-    const u32 reserve = current_controller().newer_generation() ? 128 : 16;
+    const u32 reserve = current_controller().newer_generation() ? kNewLayoutReserve : kOldLayoutReserve;
     return last_block < reserve ? 0 : (last_block - reserve) >> capacity_shift << capacity_shift;
 }
 
@@ -153,6 +148,7 @@ void scan_devices() {
             dev_info[channel][target] = inquire_device({channel, target}, info_file);
         }
     }
+    if (info_file && !info_file->close()) message_box(kFileError);
 }
 
 const DEV_INFO& device_at(Position at) { return dev_info[at.channel][at.target]; }

@@ -24,7 +24,7 @@ void message_box(std::string_view text) {
     wait_for_acknowledgement();
 }
 
-void fatal_message_box(std::string_view text) {
+void fatal_box(std::string_view text) {
     const Window box = show_message(text);
     const Window help = show_help_line("FATAL ERROR !!. Cannot continue. <RESET> system to restart.");
     platform::halt(platform::Outcome::failed);

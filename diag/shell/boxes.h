@@ -9,10 +9,12 @@
 namespace diag {
 
 // Waits for a key.
+inline constexpr std::string_view kFileError = " Error in creating file";
+
 void message_box(std::string_view text);
 
 // These two halt the machine.
-[[noreturn]] void fatal_message_box(std::string_view text);
+[[noreturn]] void fatal_box(std::string_view text);
 [[noreturn]] void reboot_box();
 
 screen::Window show_warning(std::string_view text);

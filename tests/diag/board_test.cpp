@@ -1,7 +1,7 @@
 // Board diagnostics.
 #include "tests/diag/stories.h"
 
-namespace diag_test {
+namespace diag_tests {
 namespace {
 
 constexpr u8 kDiagMode = 0x31, kDiagTest = 0x32;
@@ -166,4 +166,4 @@ TEST(Board, AStepWithoutItsBufferFailsUnsent) {
 }
 
 }  // namespace
-}  // namespace diag_test
+}  // namespace diag_tests

@@ -4,7 +4,7 @@
 
 #include "tests/diag/stories.h"
 
-namespace diag_test {
+namespace diag_tests {
 namespace {
 
 constexpr u8 kRead = 0x28, kWrite = 0x2A;
@@ -262,4 +262,16 @@ TEST(Cdroms, AreOnlyReadAndOnlyInsideTheRange) {
 }
 
 }  // namespace
-}  // namespace diag_test
+TEST(Files, AWriteThatFailsIsReported) {
+    Scenario scenario{machine_with("{ at = '0:0' }")};
+    std::filesystem::create_symlink("/dev/full", scenario.folder / "log.00");
+    scenario.run(diag::main, {"-i", "/dev/full", "-b", "log"}, [](User& user) {
+        user.choose("Device Diagnostics");
+        user.see("Error in creating file");
+        user.press(' ');
+        choose_each(user, {"Hard Disk I/O Test", "Quick Test"});
+        user.see("Error in creating file");
+    });
+}
+
+}  // namespace diag_tests

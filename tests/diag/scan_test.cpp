@@ -1,7 +1,7 @@
 // The device scan, what is shown of it, and the devices' self-tests.
 #include "tests/diag/stories.h"
 
-namespace diag_test {
+namespace diag_tests {
 namespace {
 
 TEST(Scan, ListsWhatAnswersAndShowsWhatCanBeTested) {
@@ -110,4 +110,4 @@ TEST(SelfTest, AStoppedOneKeepsItsRequestsAndLeavesNothingToRun) {
 }
 
 }  // namespace
-}  // namespace diag_test
+}  // namespace diag_tests

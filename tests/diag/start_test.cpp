@@ -1,7 +1,7 @@
 // From the command line to the first menu: discovery, the choice of a controller, and the way out.
 #include "tests/diag/stories.h"
 
-namespace diag_test {
+namespace diag_tests {
 namespace {
 
 TEST(Start, WithoutAControllerItSaysSoAndEnds) {
@@ -100,4 +100,4 @@ TEST(Start, TheWatchdogEndsAWaitOnEveryBus) {
 }
 
 }  // namespace
-}  // namespace diag_test
+}  // namespace diag_tests

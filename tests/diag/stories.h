@@ -8,7 +8,7 @@
 #include "sim/devices/disk.h"
 #include "tests/harness/scenario.h"
 
-namespace diag_test {
+namespace diag_tests {
 
 using harness::Scenario;
 using harness::User;
@@ -58,4 +58,4 @@ Device& device(const User& user, u8 channel, u8 target) {
     return dynamic_cast<Device&>(*user.controller().device({channel, target}));
 }
 
-}  // namespace diag_test
+}  // namespace diag_tests

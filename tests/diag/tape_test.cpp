@@ -3,7 +3,7 @@
 
 #include "tests/diag/stories.h"
 
-namespace diag_test {
+namespace diag_tests {
 namespace {
 
 constexpr u8 kRewind = 0x01, kRead = 0x08, kWrite = 0x0A, kFilemarks = 0x10, kErase = 0x19;
@@ -112,4 +112,4 @@ TEST(Tapes, TheWaitForFilemarksIsUnderTheWatchdog) {
 }
 
 }  // namespace
-}  // namespace diag_test
+}  // namespace diag_tests
