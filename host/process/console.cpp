@@ -49,9 +49,7 @@ std::optional<char> read_key_from_terminal(const termios& normal) {
 }  // namespace
 
 void host::write_output(std::string_view code_page_437) {
-    terminal.give_back();
-    std::fputs(convert_output(code_page_437, terminal_encoding()).c_str(), stdout);
-    std::fflush(stdout);
+    terminal.print(convert_output(code_page_437, terminal_encoding()));
 }
 
 std::optional<std::string> platform::read_line() {

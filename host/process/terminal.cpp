@@ -111,7 +111,7 @@ Encoding terminal_encoding() {
 }
 
 void Terminal::take() {
-    std::fflush(stdout);
+    if (mid_line_) print("\n");  // curses leaves the cursor in column 0, where the shell would write over it
     if (!opened_) open_curses();
     opened_ = taken_ = changed_ = true;
     if (LINES < kScreenRows || COLS < kScreenColumns)
@@ -123,6 +123,13 @@ void Terminal::take() {
 void Terminal::give_back() {
     if (stdscr && !isendwin()) endwin();
     taken_ = false;
+}
+
+void Terminal::print(const std::string& text) {
+    give_back();
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+    if (!text.empty()) mid_line_ = text.back() != '\n';
 }
 
 void Terminal::put(Position at, Cell cell) {

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "host/cells.h"
 #include "platform/keyboard.h"
@@ -24,7 +25,8 @@ public:
     void put(Position at, platform::Cell cell);  // takes the terminal
     void place_cursor(std::optional<Position> at);
     void ring();
-    void give_back();  // as it was found
+    void give_back();                     // as it was found
+    void print(const std::string& text);  // as ordinary output
 
     void service();  // shows what has changed and collects what has been typed
     void wait_for_key();
@@ -39,7 +41,7 @@ private:
 
     Cells cells_{};
     std::optional<Position> cursor_;
-    bool opened_ = false, taken_ = false, changed_ = false;
+    bool opened_ = false, taken_ = false, changed_ = false, mid_line_ = false;
 };
 
 extern Terminal terminal;
