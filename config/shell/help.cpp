@@ -43,6 +43,10 @@ void show_help() {
     }
     const Window help =
         show_help_line("Use the Arrow, pgup & pgdn keys to browse help text area. Press Esc to quit");
+    // The screen underneath may have keys of its own, or have switched the arrows off.
+    const auto arrows = screen::bind_arrow_keys(nullptr);
+    const screen::KeyBinding no_views[] = {
+        {platform::kF2, nullptr}, {platform::kF3, nullptr}, {platform::kF4, nullptr}};
     flush_keys();
     browse(window);
     flush_keys();

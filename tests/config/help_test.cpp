@@ -50,4 +50,20 @@ TEST(Help, AFileInTheCurrentDirectoryComesFirstAndScrolls) {
     });
 }
 
+TEST(Help, TheKeysAreItsOwnWhateverLiesUnderneath) {
+    Scenario{controller("pci-memory") + kArray}.run(config::main, [](User& user) {
+        user.choose("Tools");
+        user.press(kF1);
+        user.press(platform::kF2);
+        user.see_no("Channel Number");
+        user.press(kEsc);
+
+        user.press(platform::kF2);  // the full grid scrolls by pages only
+        user.press(kF1);
+        user.see("TOOLS");
+        user.press(platform::kDown);
+        user.see_no("TOOLS");
+    });
+}
+
 }  // namespace
