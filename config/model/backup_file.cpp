@@ -53,6 +53,19 @@ bool arms_agree(const SYS_DRIVE& drive) {
     return true;
 }
 
+// Drives name their disks by channel and target, but the newer form counts its device entries by the
+// targets of the controller that it came from. With another number here, they fall on the wrong disks.
+bool entries_are_shifted(const CONFIG_IMAGE& image) {
+    bool member_without_entry = false, online_outside_drives = false;
+    for (int position = 0; position < kMaxDevices; ++position) {
+        const P_D_E& entry = image.devices[position];
+        const bool member = holds_sys_drive(image, position);
+        member_without_entry |= member && !entry.present;
+        online_outside_drives |= !member && entry.present && entry.status == ONL;
+    }
+    return member_without_entry && online_outside_drives;
+}
+
 }  // namespace
 
 std::span<const u8> encode_backup(const Backup& backup, std::span<u8> buffer) {
@@ -63,8 +76,8 @@ std::span<const u8> encode_backup(const Backup& backup, std::span<u8> buffer) {
 std::optional<Backup> decode_backup(std::span<const u8> bytes) {
     const bool newer = format32 && bytes.size() > sizeof(OlderFile);
     const auto backup = newer ? decode<NewerFile>(bytes) : decode<OlderFile>(bytes);
-    const bool valid =
-        backup && !find_defect(backup->image) && std::ranges::all_of(backup->image.sys_drives(), arms_agree);
+    const bool valid = backup && !find_defect(backup->image) && !entries_are_shifted(backup->image) &&
+                       std::ranges::all_of(backup->image.sys_drives(), arms_agree);
     return valid ? backup : std::nullopt;
 }
 

@@ -21,8 +21,8 @@ constexpr std::size_t kOlderSize = 3784, kNewerSize = 14404, kStripeFactor = 6, 
 std::string text_of(const sim::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
 // Of a controller with kDrives, and a rebuild rate that no fresh one has.
-std::string backup_of(const std::string& attach, const std::string& more = "") {
-    Scenario scenario{controller(attach) + kDisks + kDrives + more};
+std::string backup_of(const std::string& attach, const std::string& keys = "") {
+    Scenario scenario{controller(attach, keys) + kDisks + kDrives};
     scenario.run(config::main, [](User& user) {
         user.controller().parameters[kRebuildRate] = 17;
         user.choose("Tools");
@@ -154,6 +154,7 @@ TEST(Restore, ConvertsAnOlderFileAndWritesTheLabelFirst) {
 TEST(Restore, ARefusalOrNoChangesNothing) {
     constexpr std::size_t kDrive1 = 4 + 420, kFirstBlock = 12, kBlocks = 16, kArm = 52;
     const std::string older = backup_of("eisa"), newer = backup_of("pci-memory");
+    const std::string of_eight_targets = backup_of("pci-memory", "targets = 8");
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {"eisa", {newer, newer.substr(0, kNewerSize + 4), changed(older, 0, 9)}},
         {"pci-memory",
@@ -162,7 +163,7 @@ TEST(Restore, ARefusalOrNoChangesNothing) {
           changed(newer, 14472, 0), changed(newer, 0, 33), changed(newer, kDrive1 + 1, 4),
           changed(newer, kDrive1 + kArm + 8, 2), changed(newer, kDrive1 + kFirstBlock, 8191, 4),
           changed(older, kDrive1 + kArm + kFirstBlock, 8193, 4),
-          changed(older, kDrive1 + kArm + kBlocks, 16, 4)}},
+          changed(older, kDrive1 + kArm + kBlocks, 16, 4), of_eight_targets}},
     };
     for (const auto& [attach, files] : cases) {
         Scenario scenario{controller(attach) + kDisks + drive("raid = 1\ndisks = ['0:0', '0:1']")};
