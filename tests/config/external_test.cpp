@@ -95,6 +95,40 @@ TEST(External, ARefusedConfigurationIsReported) {
     }
 }
 
+TEST(External, ItsToolsKillFormatClearRestoreAndPrint) {
+    for (const char* const attach : kAttachments) {
+        SCOPED_TRACE(attach);
+        Scenario scenario{controller(attach) + disks(3) + drive("disks = ['0:0', '0:1', '0:2']")};
+        scenario.run(config::main, {"-s"}, [](User& user) {
+            user.choose("Tools");
+            kill(user, 0, 1);
+            user.choose("Format Drive");
+            user.pick_device(0, 1);
+            answer(user, "Proceed with Format ?", "YES");
+            user.press(kEsc);
+            answer(user, "FORMAT selected drives?", "YES");
+            acknowledge(user, "Formatting completed.");
+
+            const sim::Configuration before = user.controller().stored_configuration();
+            EXPECT_EQ(before.drive_state(0), sim::DriveState::critical);
+            back_up(user, "backup");
+            acknowledge(user, "Configuration saved to file.");
+            clear(user);
+            acknowledge(user, "Configuration cleared.");
+            EXPECT_EQ(user.controller().stored_configuration().drive_count(), 0u);
+            restore(user, "backup");
+            acknowledge(user, "Configuration restored successfully.");
+            EXPECT_EQ(user.controller().stored_configuration().drive(0), before.drive(0));
+            EXPECT_EQ(user.controller().stored_configuration().device({0, 1}), before.device({0, 1}));
+            print(user, "report");
+        });
+        const std::string report = scenario.read_file("report");
+        for (const char* const line : {"     2 Channel -  7 Target  QEL470S   Firmware version 1.30\r\n",
+                                       "     Initial delay                   : 0 seconds\r\n", "Critical"})
+            EXPECT_PRED_FORMAT2(testing::IsSubstring, line, report);
+    }
+}
+
 TEST(External, FormatsRunSideBySideAndEachTellsItsOwnOutcome) {
     using enum config::FormatState;
     for (const char* const attach : kAttachments) {

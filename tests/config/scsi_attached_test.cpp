@@ -38,7 +38,7 @@ TEST(ScsiAttached, IsToldByItsProductText) {
     scenario.run(config::main, {"-i", "OEM"}, [&](User& user) { EXPECT_EQ(listed(user), "123"); });
 }
 
-TEST(ScsiAttached, EveryLogicalUnitIsClearedBeforeTheEnquiryAndAfterASave) {
+TEST(ScsiAttached, EveryLogicalUnitIsClearedBeforeTheEnquiryAndAfterASaveOrARestore) {
     std::string seen;  // a dot for a TEST UNIT READY that is in its turn
     Scenario scenario{controller("scsi", "slot = 3") + disks(3)};
     scenario.before_start = [&](sim::Machine& machine) {
@@ -53,6 +53,14 @@ TEST(ScsiAttached, EveryLogicalUnitIsClearedBeforeTheEnquiryAndAfterASave) {
         EXPECT_TRUE(seen.starts_with("<00>" + burst + "<05>")) << seen;
         configure_automatically(user);
         EXPECT_PRED_FORMAT2(testing::IsSubstring, "<06><49>" + burst + "<07>", seen);
+
+        user.press(' ');
+        user.choose("Tools");
+        back_up(user, "file");
+        user.press(' ');
+        restore(user, "file");
+        acknowledge(user, "Configuration restored successfully.");
+        EXPECT_TRUE(seen.ends_with("<49><06><3C><07>" + burst)) << seen;
     });
 }
 
