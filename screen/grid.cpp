@@ -56,7 +56,7 @@ void draw_cells(Window& body, const Grid& grid, int targets) {
             const Rect box{row, box_column(channel), kCellRows, 7};
             body.box(box);
             body.write(row, text_column(channel), cell.on_edge);
-            body.write(row + 1, text_column(channel), cell.inside);
+            body.write(row + 1, text_column(channel), cell.inside, cell.inside_look);
             if (cell.highlighted) highlighted.push_back(box);
         }
     }

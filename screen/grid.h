@@ -12,6 +12,7 @@ struct GridCell {
     std::string on_edge;  // over the top of its box
     std::string inside;
     bool highlighted = false;
+    Look inside_look = Look::normal;
 };
 
 struct Grid {

@@ -14,6 +14,11 @@ std::optional<screen::GridDisplay> display;
 std::optional<screen::KeyBinding> full_grid_key;
 screen::GridMenu* picker = nullptr;
 
+// Picked to add capacity, and not yet in the pack's own record.
+bool joins_defined_pack(PackSlot slot) {
+    return slot.pack < std::ssize(working.packs) && slot.member >= working.packs[slot.pack].pds();
+}
+
 screen::Grid working_grid(std::optional<int> sys_drive) {
     return {current().channels, current().targets, [sys_drive](int channel, int target) {
                 const int position = position_of(channel, target);
@@ -21,7 +26,8 @@ screen::Grid working_grid(std::optional<int> sys_drive) {
                 return screen::GridCell{
                     short_state_name(working.dev_state[position]),
                     slot ? format("%c-%d", pack_letter(slot->pack), slot->member) : "",
-                    sys_drive && drive_in_sys_drive(position, working.image.drives[*sys_drive])};
+                    sys_drive && drive_in_sys_drive(position, working.image.drives[*sys_drive]),
+                    slot && joins_defined_pack(*slot) ? Look::inverse : Look::normal};
             }};
 }
 

@@ -104,6 +104,31 @@ TEST(AddCapacity, RefusesASmallDiskAndReportsAFailedMigration) {
         });
 }
 
+TEST(AddCapacity, MigratesOnlyTheDrivesOfTheLastPackOntoDisksInTheOrderPicked) {
+    const std::string half = drive("disks = ['0:0', '0:1', '0:2']\nblocks_per_disk = 16384");
+    Scenario scenario{controller("pci-memory") + disks(3) + disk("1:0") + disk("1:1", 15) + disk("1:2") +
+                      disk("1:3", 20, "state = 'standby'") + drive("raid = 7\ndisks = ['1:0']") + half +
+                      half};
+    scenario.run(config::main, [](User& user) {
+        user.choose("View/Update");
+        user.choose("Add Drive to Last Pack");
+        user.pick_device(1, 3);
+        user.pick_device(1, 2);
+        EXPECT_EQ(user.text_in(platform::Look::inverse), "B-4B-3");
+        user.press(kEsc);
+        answer(user, "Irreversible process. Do you want to proceed?", "YES");
+        user.see("System Drive 1 - 100%");
+        user.see("System Drive 2 - 100%");
+        user.see_no("System Drive 0");
+        acknowledge(user, "Data migration completed successfully.");
+
+        const std::vector<sim::Address> pack{{0, 0}, {0, 1}, {0, 2}, {1, 3}, {1, 2}};
+        EXPECT_EQ(user.controller().stored_configuration().drive(2).spans[0].disks, pack);
+        user.choose("Define System Drive");
+        user.see("3    │         32    │  5");
+    });
+}
+
 TEST(AddCapacity, SomePacksCannotGrow) {
     const std::pair<std::string, const char*> cases[] = {
         {disks(2), "There are no packs defined."},
