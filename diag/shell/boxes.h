@@ -8,9 +8,9 @@
 
 namespace diag {
 
-// Waits for a key.
 inline constexpr std::string_view kFileError = " Error in creating file";
 
+// Waits for a key.
 void message_box(std::string_view text);
 
 // These two halt the machine.

@@ -142,6 +142,8 @@ Reply start_rebuild(Controller& controller, const Command& command) {
         return kNoSuchPosition;
     for (const unsigned n : drives)
         if (controller.arrays[n].state == DriveState::offline) return kDiskIsDead;
+    if (controller.device(disk)->description.blocks < controller.configuration.device(disk).blocks)
+        return kDiskIsDead;
 
     controller.set_device_state(disk, kWriteOnly);
     run_job(controller, Job::rebuild, drives, disk, [&controller, disk](bool completed) {
