@@ -13,31 +13,31 @@ namespace {
 
 constexpr const char* kTitle = "Consistency Check";
 
-bool check_select(Selection& selection, int sys_drive) {
+bool check_select(Selection& sd_selected, int sys_drive) {
     const SYS_DRIVE& drive = working.image.drives[sys_drive];
-    if (!selection.empty()) {
+    if (!sd_selected.empty()) {
         message_box("Only one system drive can be checked.");
     } else if (!has_usable_redundancy(drive) || drive.init_mark != kInitialized) {
         message_box("Cannot check consistency of a non-redundant or uninitialized System drive.");
     } else {
-        selection.insert(sys_drive);
+        sd_selected.insert(sys_drive);
         return true;
     }
     return false;
 }
 
-void check_pick_drive(Selection& selection) {
+void check_pick_drive(Selection& sd_selected) {
     const Window work = open_work_window(kTitle);
     pick_drives(80, "Select System drive using cursor keys and hit <ENTER>, <ESC> to Previous Menu",
-                selection, [&](int sys_drive) { return check_select(selection, sys_drive); });
+                sd_selected, [&](int sys_drive) { return check_select(sd_selected, sys_drive); });
 }
 
-MenuResult check_start(const Selection& selection) {
-    if (selection.empty()) {
+MenuResult check_start(const Selection& sd_selected) {
+    if (sd_selected.empty()) {
         message_box(kNoDriveSelected);
         return MenuResult::stay;
     }
-    const int sys_drive = *selection.begin();
+    const int sys_drive = *sd_selected.begin();
     const Window work = open_work_window(kTitle);
     Window name{{5, 0, 7, 28}, Look::normal};
     draw_drive_box(name, 1, sys_drive);
@@ -64,11 +64,11 @@ void consistency_menu() {
 
     const HelpTopic topic{Topic::check};
     const Window help = show_help_line("Use Cursor keys for selection, hit <Enter> to select, <ESC> to Quit");
-    Selection selection;
+    Selection sd_selected;
     Menu menu{{5, 24, 6, 30}, kTitle};
-    menu.add({"1.Select System Drive    ", staying([&] { check_pick_drive(selection); }),
+    menu.add({"1.Select System Drive    ", staying([&] { check_pick_drive(sd_selected); }),
               "Choose this option to select System drive to be checked for consistency.", 0});
-    menu.add({"2.Start Check            ", [&] { return check_start(selection); },
+    menu.add({"2.Start Check            ", [&] { return check_start(sd_selected); },
               "Choose this option to check consistency of selected System drive.", 0});
     menu.run();
     flush_keys();

@@ -14,9 +14,11 @@ namespace {
 constexpr int kSlots = 8;
 constexpr int kPercentOffset = 18;  // in a label
 
+// No taller than its slots, or it would cut into the hint below a narrow grid.
 screen::Rect beside_grid() {
-    const int column = 9 * std::max<int>(current().channels, 2) + 5;
-    return {5, column, 19, platform::kScreenColumns - column};
+    constexpr int kChannelColumns = 9, kNarrowestGrid = 2;
+    const int column = kChannelColumns * std::max<int>(current().channels, kNarrowestGrid) + 5;
+    return {5, column, 2 * kSlots + 2, platform::kScreenColumns - column};
 }
 
 std::string drive_label(int sys_drive) {
