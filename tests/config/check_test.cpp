@@ -55,6 +55,35 @@ TEST(Check, TheRestoreStopsAtTheDrivesEndAndNeverWritesWhatItCouldNotRead) {
     }
 }
 
+TEST(Check, AFullTableIsWarnedOfAndAnEntryBeyondTheDriveIsAnError) {
+    Scenario{controller("eisa") + disks(3) + raid5("blocks_per_disk = 5005")}.run(
+        config::main, [](User& user) {
+            sim::Array& array = user.controller().arrays[0];
+            for (u64 block = 0; block < 202; block += 2) array.inconsistent.insert({block, block + 1});
+            check(user);
+            acknowledge(user, "Check failed. The next screen");
+            acknowledge(user, "Number of inconsistent blocks is more than 100.");
+            answer(user, "Do you want to Restore Consistency ?", "NO");
+            EXPECT_EQ(array.blocks_written, 0u);
+
+            array.inconsistent = {};
+            array.inconsistent.insert({array.blocks, array.blocks + 1});
+            check(user);
+            accept_restore(user);
+            user.see("Restore consistency aborted");
+            EXPECT_EQ(array.blocks_written, 0u);
+        });
+}
+
+TEST(Check, OneRefusalOfItsProgressDoesNotEndIt) {
+    Scenario{controller("pci-io", "fault = [{ opcode = 0x0C, nth = 1, status = 1 }]") + disks(3, 1024) +
+             raid5("inconsistent = [{ block = 7, blocks = 1 }]")}
+        .run(config::main, [](User& user) {
+            check(user);
+            user.see("Check failed.");
+        });
+}
+
 TEST(Check, TheControllerRestoresOnlyWhenAsked) {
     for (const char* const attach : {"pci-memory", "scsi"}) {
         Scenario{controller(attach) + disks(3) + raid5("inconsistent = [{ block = 7, blocks = 1 }]")}.run(

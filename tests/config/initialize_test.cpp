@@ -108,6 +108,19 @@ TEST(Initialize, ByTheControllerIsJudgedByWhatItReports) {
     }
 }
 
+TEST(Initialize, HasNotSucceededUntilItsMarksAreSaved) {
+    // The second is a checksum error: the configuration then reads as empty, and must not be saved so.
+    for (const auto& [opcode, status] : {std::pair{CMD_WRITECONFIG, 1}, {CMD_READCONFIG, 2}}) {
+        Scenario{controller("eisa") + disks(2) + mirror(2048)}.run(config::main, [&](User& user) {
+            refuse(user, opcode, status);
+            initialize(user);
+            acknowledge(user, "Error occured in writing the configuration");
+            user.see("Initialization failed.");
+            EXPECT_EQ(marks(user), std::vector{false});
+        });
+    }
+}
+
 TEST(Initialize, AsksBeforeAnInitializedDriveAndStopsAtEight) {
     std::string machine = controller("pci-memory") + disks(2) +
                           drive("raid = 1\ndisks = ['0:0', '0:1']\nblocks_per_disk = 2048");

@@ -56,6 +56,26 @@ TEST(Rebuild, EveryFailureIsToldAndLeavesTheDiskDead) {
     }
 }
 
+TEST(Rebuild, AStateThatCannotBeReadIsAFailure) {
+    Scenario{controller("pci-memory") + kOneDead + drive(kMirror)}.run(config::main, [](User& user) {
+        user.pause_when([&] { return !user.commands(CMD_REBUILD).empty(); });
+        rebuild(user, 0, 1);
+        refuse(user, CMD_DEVSTATE2, 1);
+        user.resume();
+        user.see("Rebuild Failed.");
+    });
+}
+
+TEST(Rebuild, ListsNoMoreBadDataThanTheTableHolds) {
+    Scenario{controller("pci-memory") + kOneDead + drive(kMirror)}.run(config::main, [](User& user) {
+        for (u32 block = 1; block <= 120; ++block) user.controller().arrays[0].flaws.bad_data.insert(block);
+        rebuild(user, 0, 1);
+        user.press(' ', 100 / 9);
+        user.see("0              64        1");
+        user.see("End of Bad Block Table.");
+    });
+}
+
 TEST(Rebuild, NeedsRedundancyAndAPack) {
     Scenario{controller("eisa") + kOneDead + disk("0:2", 16, "state = 'dead'") +
              drive("raid = 0\ndisks = ['0:0', '0:1']")}
@@ -101,6 +121,7 @@ TEST(AddCapacity, RefusesASmallDiskAndReportsAFailedMigration) {
             user.press(kEsc);
             user.choose("YES");
             user.see("Add capacity process failed because of drive problems.");
+            user.see("Press F2 to View full Display");
         });
 }
 
@@ -129,12 +150,30 @@ TEST(AddCapacity, MigratesOnlyTheDrivesOfTheLastPackOntoDisksInTheOrderPicked) {
     });
 }
 
+TEST(AddCapacity, StopsAtEightDisksAndNeedsAnOnlineArray) {
+    Scenario{controller("pci-memory") + disks(6) + disk("0:6", 16, "state = 'dead'") + disk("1:0") +
+             disk("1:1") + drive("disks = ['0:0', '0:1', '0:2', '0:3', '0:4', '0:5', '0:6']")}
+        .run(config::main, [](User& user) {
+            user.type("v3");
+            user.pick_device(1, 0);
+            user.pick_device(1, 1);
+            acknowledge(user, "This pack already has 8 drives.");
+            user.press(kEsc);
+            answer(user, "Irreversible process.", "YES");
+            user.see("Cannot add capacity to an Off-line or Critical array.");
+        });
+}
+
 TEST(AddCapacity, SomePacksCannotGrow) {
+    std::string most_drives;
+    for (int n = 0; n < 32; ++n)
+        most_drives += drive("raid = 1\ndisks = ['0:0', '0:1']\nblocks_per_disk = 1024");
     const std::pair<std::string, const char*> cases[] = {
         {disks(2), "There are no packs defined."},
         {disks(2) + drive("raid = 7\ndisks = ['0:0']"), "A RAID 7 pack cannot be expanded."},
         {disks(9) + drive("disks = ['0:0', '0:1', '0:2', '0:3', '0:4', '0:5', '0:6', '0:7']"),
          "The last pack already has 8 drives."},
+        {disks(3) + most_drives, "Maximum number of system drives have already been defined."},
     };
     for (const auto& [machine, message] : cases) {
         Scenario{controller("pci-memory") + machine}.run(config::main, [&](User& user) {
