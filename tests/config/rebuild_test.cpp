@@ -183,4 +183,17 @@ TEST(AddCapacity, SomePacksCannotGrow) {
     }
 }
 
+TEST(AddCapacity, APackThatADriveSpansIntoCannotGrow) {
+    Scenario scenario{controller("pci-memory") + disks(5) + drive(kMirror) +
+                      drive("raid = 1\ndisks = ['0:2', '0:3']")};
+    scenario.before_start = [](sim::Machine& machine) {
+        sim::Configuration& held = machine.controllers[0].configuration;
+        held.set_drive(1, {1, false, true, {{{{0, 0}, {0, 1}}, kMb, 15 * kMb}, {{{0, 2}, {0, 3}}, 0, kMb}}});
+    };
+    scenario.run(config::main, [](User& user) {
+        user.type("v3");
+        user.see("A spanned pack cannot be expanded.");
+    });
+}
+
 }  // namespace

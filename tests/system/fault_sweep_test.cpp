@@ -40,7 +40,8 @@ std::string array(const std::string& drive_keys = "", const std::string& second_
            drive("disks = ['0:0', '0:1', '0:2']\n" + drive_keys);
 }
 const std::string kSpare = disk("0:3", 1);
-const std::string kInconsistent = "inconsistent = [{ block = 100, blocks = 8 }]";
+// A drive of this size has the old layout, whose restore rewrites fewer blocks.
+const std::string kInconsistent = "blocks_per_disk = 2016\ninconsistent = [{ block = 100, blocks = 8 }]";
 
 bool configured(sim::Controller& c) { return c.stored_configuration().drive_count() == 1; }
 bool cleared(sim::Controller& c) { return c.stored_configuration().drive_count() == 0; }
