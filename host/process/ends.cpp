@@ -1,4 +1,5 @@
-// Every way out of the process. Each gives the terminal back first.
+// Every way out of the process. Each gives the terminal back first, and ends an open line of output so
+// that what comes next, a line on standard error or the shell's prompt, starts a line of its own.
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,6 +9,7 @@
 
 void host::abort_run(int status, const std::string& line) {
     terminal.give_back();
+    terminal.end_line();
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", line.c_str());
     platform::exit(status);
@@ -15,6 +17,7 @@ void host::abort_run(int status, const std::string& line) {
 
 void platform::exit(int status) {
     host::terminal.give_back();
+    host::terminal.end_line();
     std::fflush(nullptr);
     std::_Exit(status);
 }

@@ -111,13 +111,12 @@ Encoding terminal_encoding() {
 }
 
 void Terminal::take() {
-    if (mid_line_) print("\n");  // curses leaves the cursor in column 0, where the shell would write over it
+    end_line();  // curses leaves the cursor in column 0, where it would write over the line
     if (!opened_) open_curses();
     opened_ = taken_ = changed_ = true;
     if (LINES < kScreenRows || COLS < kScreenColumns)
-        abort_run(kExitBadSetup,
-                  "This program needs a terminal of at least 80 columns and 25 rows; this one has " +
-                      std::to_string(COLS) + " and " + std::to_string(LINES) + '.');
+        abort_run(kExitBadSetup, "This program needs a terminal of at least 80 x 25; this one is " +
+                                     std::to_string(COLS) + " x " + std::to_string(LINES) + '.');
 }
 
 void Terminal::give_back() {
@@ -130,6 +129,10 @@ void Terminal::print(const std::string& text) {
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
     if (!text.empty()) mid_line_ = text.back() != '\n';
+}
+
+void Terminal::end_line() {
+    if (mid_line_) print("\n");
 }
 
 void Terminal::put(Position at, Cell cell) {

@@ -27,6 +27,7 @@ public:
     void ring();
     void give_back();                     // as it was found
     void print(const std::string& text);  // as ordinary output
+    void end_line();                      // of ordinary output, if it was left open
 
     void service();  // shows what has changed and collects what has been typed
     void wait_for_key();

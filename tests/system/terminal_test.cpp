@@ -45,6 +45,15 @@ TEST(Terminal, AHaltLeavesTheLastScreenReadable) {
     expect_terminal_as_found(tmux, scenario);
 }
 
+TEST(Terminal, ThePromptAfterAProgramStartsALineOfItsOwn) {
+    Scenario scenario;
+    Tmux tmux{scenario};
+    std::filesystem::copy(QEL470_SOURCE_DIR "/build/release/bin/sample.ima", scenario.folder / "new.ima");
+    tmux.start("qel470fl new.ima");
+    tmux.answer("Program ? [Y/N]:", "n");
+    tmux.await("\n... This controller has not been flashed\nstatus 3.");
+}
+
 TEST(Terminal, WorksOnAfterAResizeAResumeAndAStrangeKey) {
     Scenario scenario;
     Tmux tmux{scenario};
@@ -68,9 +77,9 @@ TEST(Terminal, FallsBackToAsciiAndRefusesWhatIsNoScreen) {
     tmux.await("needs a terminal of at least 80 columns and 25 rows.");
     tmux.await("status 78.");
 
+    // On one line, at the most common size of all.
     tmux.start("LINES=24 qel470cf");
-    tmux.await("this one has 80 and 24.");
-    tmux.await("status 78.");
+    tmux.await("\nThis program needs a terminal of at least 80 x 25; this one is 80 x 24.\nstatus 78.");
 
     tmux.start("LC_ALL=C qel470cf");
     tmux.await("+=====");
