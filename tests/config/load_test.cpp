@@ -141,6 +141,9 @@ TEST(SizeTable, CapsADiskAtTheFirstUsableEntry) {
         {"notes @OTHER DISK       4\r\n@SIM DISK         12\r\n@SIM DISK         10", 12},
         {"@SIM DISK         17\n", 16},
         {"@SIM DISK         -3\n@SIM DISK         none\n@SIM DISK\n@SIM DISK        :     9", 9},
+        // An entry reads 26 characters of its line, whatever they are, and the scan goes on behind them.
+        {"@OTHER DISK       4 notes  @SIM DISK         12", 12},
+        {"@OTHER DISK       4 @SIM DISK         12", 16},
     };
     for (const auto& [table, size_mb] : cases) {
         Scenario scenario{controller("eisa") + disks(1)};
