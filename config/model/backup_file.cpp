@@ -1,5 +1,6 @@
 #include "config/model/backup_file.h"
 
+#include "config/model/sizes.h"
 #include "config/model/validation.h"
 
 namespace config {
@@ -53,6 +54,9 @@ bool arms_agree(const SYS_DRIVE& drive) {
     return true;
 }
 
+// A file may give a level to too few disks for it, and the controller would take its word.
+bool has_enough_arms(const SYS_DRIVE& drive) { return drive.vdrives >= least_arms(raid_level(drive.raid)); }
+
 // Drives name their disks by channel and target, but the newer form counts its device entries by the
 // targets of the controller that it came from. With another number here, they fall on the wrong disks.
 bool entries_are_shifted(const CONFIG_IMAGE& image) {
@@ -77,6 +81,7 @@ std::optional<Backup> decode_backup(std::span<const u8> bytes) {
     const bool newer = format32 && bytes.size() > sizeof(OlderFile);
     const auto backup = newer ? decode<NewerFile>(bytes) : decode<OlderFile>(bytes);
     const bool valid = backup && !find_defect(backup->image) && !entries_are_shifted(backup->image) &&
+                       std::ranges::all_of(backup->image.sys_drives(), has_enough_arms) &&
                        std::ranges::all_of(backup->image.sys_drives(), arms_agree);
     return valid ? backup : std::nullopt;
 }

@@ -10,12 +10,6 @@ namespace config {
 
 bool new_layout = false;
 
-namespace {
-
-bool is_mirrored(u8 level) { return level == 1 || level == 6; }
-
-}  // namespace
-
 bool has_usable_redundancy(const SYS_DRIVE& drive) {
     const u8 level = raid_level(drive.raid);
     return is_redundant(level) && (level != 3 || supports_raid3());

@@ -10,6 +10,10 @@ namespace config {
 
 inline constexpr std::array<u8, 6> kRaidLevels{0, 1, 3, 5, 6, 7};
 constexpr bool is_redundant(u8 level) { return level != 0 && level != 7; }
+constexpr bool is_mirrored(u8 level) { return level == 1 || level == 6; }
+
+// The fewest disks that a drive of the level can be made of: a mirror needs two, parity three.
+constexpr int least_arms(u8 level) { return !is_redundant(level) ? 1 : is_mirrored(level) ? 2 : 3; }
 
 // Whether the current controller can check the drive, or rebuild a disk of it.
 bool has_usable_redundancy(const SYS_DRIVE& drive);
