@@ -41,9 +41,10 @@ void normalize_stripes(CTRL_PARAMS& params) {
 }
 
 int segment_size_kb(const CTRL_PARAMS& params) {
+    if (!has_multipliers()) return stripe_size_kb(params);
     CTRL_PARAMS normal = params;
     normalize_stripes(normal);
-    return has_multipliers() ? normal.stripe_factor * normal.segment_mult / 2 : stripe_size_kb(params);
+    return params.stripe_factor * normal.segment_mult / 2;
 }
 
 int stripe_size_kb(const CTRL_PARAMS& params) {

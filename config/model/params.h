@@ -15,7 +15,8 @@ void check_params(CTRL_PARAMS& params);
 // From firmware 2.50 on: multipliers left at 0, or too small to use, become the usual ones.
 void normalize_stripes(CTRL_PARAMS& params);
 
-// What the user sees, for the current controller's firmware.
+// What the user sees, for the current controller's firmware. From 2.50 on, a stripe factor of 0 counts
+// as 1 for the stripe alone; the segment shows it as it is.
 int segment_size_kb(const CTRL_PARAMS& params);
 int stripe_size_kb(const CTRL_PARAMS& params);
 

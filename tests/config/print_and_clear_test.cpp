@@ -112,6 +112,35 @@ TEST(Print, FollowsTheBoardItsFirmwareAndTheBlockSize) {
     }
 }
 
+TEST(Print, TakesAStripeFactorOfZeroAsOneForTheStripeAlone) {
+    constexpr int kStripeFactor = 6, kSegmentMult = 10, kStripeMult = 11;
+    const struct {
+        std::string board;
+        u8 factor, segment_mult, stripe_mult;
+        const char* sizes;
+    } cases[] = {
+        {"pci-memory", 0, 4, 0,
+         "Stripe Size                     : 8K\n     Cache Segment Size              : 0K"},
+        {"pci-memory", 0, 8, 128,
+         "Size                     : 64K\n     Cache Segment Size              : 0K"},
+        {"pci-memory", 2, 2, 16,
+         "Size                     : 16K\n     Cache Segment Size              : 16K"},
+        {"pci-memory", 1, 8, 128,
+         "Size                     : 64K\n     Cache Segment Size              : 4K"},
+        {"eisa", 0, 4, 0, "Size                     : 8K\n     Cache Segment Size              : 8K"},
+    };
+    for (const auto& c : cases) {
+        Scenario scenario{controller(c.board)};
+        const std::string report = printed(scenario, {}, [&](User& user) {
+            sim::Bytes& params = user.controller().parameters;
+            params[kStripeFactor] = c.factor;
+            params[kSegmentMult] = c.segment_mult;
+            params[kStripeMult] = c.stripe_mult;
+        });
+        EXPECT_NE(report.find(with_crlf(c.sizes)), std::string::npos) << c.sizes << report;
+    }
+}
+
 TEST(Clear, WipesOneWholeBlockOfEachConfiguredDiskInTheNewerFormOnly) {
     for (const auto& [attach, block_size] :
          {std::pair{"pci-memory", 512u}, {"bridge", 4096u}, {"eisa", 512u}}) {
