@@ -46,6 +46,11 @@ void set_usable_sizes(int first_position, int count) {
         if (dev_info[position].present) dev_info[position].usable_size = usable_size(position, size_table);
 }
 
+bool disk_can_serve(const CONFIG_IMAGE& image, int position) {
+    const u32 blocks = std::max<u32>(image.devices[position].size, first_free_block(image, position));
+    return scan_state[position] == RDY && blocks <= u64{dev_info[position].capacity} + 1;
+}
+
 void set_layout(bool use_new_layout) {
     new_layout = use_new_layout;
     set_usable_sizes(0, position_count());

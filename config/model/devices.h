@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "config/model/image.h"
 #include "platform/types.h"
 #include "protocol/device.h"
 #include "protocol/scsi.h"
@@ -24,6 +25,9 @@ extern std::array<DEV_INFO, kMaxDevices> dev_info;
 extern std::array<DeviceState, kMaxDevices> scan_state;  // RDY, TAP, CDR, UNF or kNoDevice
 
 void set_usable_sizes(int first_position, int count);
+
+// Whether the disk found there is ready and large enough for all that the image puts on it.
+bool disk_can_serve(const CONFIG_IMAGE& image, int position);
 
 // Switches the disk layout, and with it every usable size.
 void set_layout(bool use_new_layout);

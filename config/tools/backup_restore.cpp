@@ -67,11 +67,6 @@ void check_stripe_change(const CONFIG_IMAGE& image, const CTRL_PARAMS& params) {
     if (!stripes_fit(image, params)) message_box(kStripeChangeWarning);
 }
 
-bool disk_can_serve(const CONFIG_IMAGE& image, int position) {
-    const u32 blocks = std::max<u32>(image.devices[position].size, first_free_block(image, position));
-    return scan_state[position] == RDY && blocks <= u64{dev_info[position].capacity} + 1;
-}
-
 // The file tells of the disks of its day. The controller would take its word for those that are here now.
 void mark_unfit_disks_dead(CONFIG_IMAGE& image) {
     std::vector<int> unfit;

@@ -52,9 +52,13 @@ MenuResult make_online(int position) {
                     "Choose YES to make drive ONLINE, NO or <ESC> to Previous Menu"))
         return MenuResult::stay;
 
+    // The start measures the disk anew. One smaller than its spans, as a format to larger blocks can
+    // leave it, cannot hold its part of the drives.
     const StartResult result = change_state(position, ONL);
-    if (result.accepted && !result.present) change_state(position, DED);  // no array may rely on it
-    if (!result.succeeded()) message_box("Failed to start the device. The state of the Device is DEAD.");
+    const bool can_serve = result.present && disk_can_serve(controller_copy.image, position);
+    if (result.accepted && !can_serve) change_state(position, DED);  // no array may rely on it
+    if (!result.accepted || !can_serve)
+        message_box("Failed to start the device. The state of the Device is DEAD.");
     return MenuResult::close;
 }
 

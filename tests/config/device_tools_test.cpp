@@ -115,6 +115,33 @@ TEST(DeviceTools, TheGridShowsWhatTheControllerHoldsWhenAStartFails) {
     });
 }
 
+TEST(DeviceTools, MakeOnlineLeavesADiskTooSmallForItsSpansDead) {
+    const std::string mirror = drive("raid = 1\ndisks = ['0:0', '0:1']\nblocks_per_disk = 32768");
+    const struct {
+        std::string disks;
+        platform::Arguments arguments;
+        bool rebuilt;
+    } cases[] = {
+        {disk("0:0") + disk("0:1", 8, "state = 'dead'"), {}, false},
+        // The format before a rebuild halves it to the larger blocks, and the rebuild is refused.
+        {disk("0:0", 16, "block_size = 1024") + disk("0:1", 16, "state = 'dead'"), {"-b", "1024"}, true},
+    };
+    for (const auto& c : cases) {
+        Scenario{controller("eisa") + c.disks + mirror}.run(config::main, c.arguments, [&](User& user) {
+            if (c.rebuilt) {
+                rebuild(user, 0, 1, true);
+                acknowledge(user, "Asynchronous Rebuild Failed.");
+                user.press(kEsc);
+            }
+            user.choose("Tools");
+            make_online(user, 0, 1);
+            acknowledge(user, "Failed to start the device. The state of the Device is DEAD.");
+            EXPECT_EQ(stored_state(user, {0, 1}), sim::kDead);
+            EXPECT_EQ(cell(user, 0, 1), "DED");
+        });
+    }
+}
+
 TEST(DeviceTools, ADiskConnectedLateIsFoundOnEntering) {
     Scenario{controller("pci-memory") + kArray + disk("1:0", 16, "failing_operations = [0x12]")}.run(
         config::main, [](User& user) {
