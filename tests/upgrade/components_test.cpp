@@ -282,6 +282,14 @@ TEST(Display, KeepsWithinADamagedTableAndGoesOnAfterABadOne) {
     });
 }
 
+TEST(Display, ThePartNumberIsSigned) {
+    Scenario scenario;
+    scenario.before_start = [](sim::Machine& machine) {
+        sim::put_le(machine.controllers[0].flash.contents(), kMemoryBoardTable + 20, 4, 0xFFFFFFFE);
+    };
+    expect_display(scenario, {"Mfg Part Number: D    -2-16E-A1\n"});
+}
+
 TEST(I2oBit, IsSetShownAndCleared) {
     Scenario scenario{"controller = [{ attach = 'pci-memory' }, { attach = 'bridge' }]"};
     const std::pair<const char*, const char*> steps[] = {

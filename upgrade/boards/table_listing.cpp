@@ -51,9 +51,10 @@ bool ShowBinaryVersions(const SYSFLASHDESCRIPTORTBL& table, TableSource source) 
 
 void ShowBoardData(const SYSFLASHDESCRIPTORTBL& table) {
     if (table.SerialNo == 0 || table.CustomerId[0] == 0) return;
-    print("Serial No: %X, CustomerId: %4.4s, Mfg Part Number: %c%6u-%d%c-%2.2s\n", u32{table.SerialNo},
-          table.CustomerId.data(), table.HwMfgType, u32{table.HwMfgNum}, u16{table.HwMfgMem},
-          table.HwMfgMemType, table.HwMfgRev.data());
+    // The part number is printed as a signed 32-bit long, so one with its top bit set shows as negative.
+    print("Serial No: %X, CustomerId: %4.4s, Mfg Part Number: %c%6ld-%d%c-%2.2s\n", u32{table.SerialNo},
+          table.CustomerId.data(), table.HwMfgType, long{static_cast<i32>(u32{table.HwMfgNum})},
+          u16{table.HwMfgMem}, table.HwMfgMemType, table.HwMfgRev.data());
     print_date("Manufactured on", table.HwMfgMonth, table.HwMfgDate, table.HwMfgYear);
     print(".\n");
 }
