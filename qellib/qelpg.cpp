@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
+#include "platform/process.h"
 #include "platform/processor.h"
 
 namespace qelpg {
@@ -127,7 +128,8 @@ void bios_move(u32 source, u32 destination, unsigned bytes) {
     work->move.table[3] = make_descriptor(destination, bytes, kAccessedData, 0);
     if (block_move(get_phy_addr(&work->move.table), bytes / 2)) return;
     print("\r\n\aQEL470: system BIOS Fatal Error - INT 15H function 87H (Copy extended memory) failed.");
-    read_echoed_key();
+    // Without a key to go on with, every further access would fail and wait in the same way.
+    if (!read_echoed_key()) halt(Outcome::failed);
 }
 
 // The BIOS moves whole words, so a byte travels in the word around it. A written byte's neighbour

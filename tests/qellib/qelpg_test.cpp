@@ -64,4 +64,19 @@ TEST(HighMemory, AFailedBlockMoveIsReportedAndTheCopyGoesOn) {
     });
 }
 
+TEST(HighMemory, AFailedBlockMoveWithNoKeyToComeIsAFailure) {
+    const auto copy = [](const platform::Arguments&) {
+        qelpg::MoveMemory2HighMemArea(kHighMemory, kHighMemory + 4, 4);
+        return 0;
+    };
+    Scenario{"pc = { mode = 'v86', block_move_fails = true }"}.run(copy, [](User& user) {
+        user.end_input();
+        EXPECT_EQ(user.exit_status(), 70);
+        EXPECT_TRUE(user.halted());
+        EXPECT_EQ(
+            user.output(),
+            "\r\n\aQEL470: system BIOS Fatal Error - INT 15H function 87H (Copy extended memory) failed.");
+    });
+}
+
 }  // namespace

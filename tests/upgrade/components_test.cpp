@@ -290,6 +290,16 @@ TEST(Display, ThePartNumberIsSigned) {
     expect_display(scenario, {"Mfg Part Number: D    -2-16E-A1\n"});
 }
 
+TEST(Display, EndsAsAFailureWhenTheBlockMoveFailsAndNoKeyComes) {
+    Scenario scenario{one_board("pci-memory") + "pc = { mode = 'v86', block_move_fails = true }"};
+    scenario.run(upgrade::main, {"-d"}, [](User& user) {
+        user.end_input();
+        expect_end(user, kHaltedAfterFailure, "(Copy extended memory) failed.");
+        EXPECT_TRUE(user.halted());
+        EXPECT_FALSE(user.printed("failed.\r\n"));
+    });
+}
+
 TEST(I2oBit, IsSetShownAndCleared) {
     Scenario scenario{"controller = [{ attach = 'pci-memory' }, { attach = 'bridge' }]"};
     const std::pair<const char*, const char*> steps[] = {
