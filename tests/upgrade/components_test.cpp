@@ -192,29 +192,33 @@ TEST(Components, AFileThatShrinksUnderTheUpgradeIsRefused) {
     });
 }
 
-TEST(Components, StoringNothingOrAFailedCommandIsAFailure) {
+TEST(Components, StoringNothingRefusesTheFileAndAFailedCommandHalts) {
     const std::string good = filled(bios, 0, 0x100), whole = whole_flash(0x80000, kMemoryBoardTable);
     const auto failing = [](const std::string& command) {
         return ", fault = [{ status = 0x104, " + command + " }]";
     };
+    constexpr int kRefused = 2;
     const struct {
         std::string keys, file;
+        int status;
         const char* text;
     } cases[] = {
-        {"", std::string(0x60000, 'x'), "Expected file size=0x40000, actual size=0x60000\n"},
-        {"", std::string(0x40000, 'x'), "Bios component not found in the binary\n"},
-        {"", std::string(0x80000, 'x'), "Signature Mismatch in the Flash Desc Area\n"},
-        {"", record(16, 0, kNew, "x"), "actual size=0x201\n"},
-        {"", filled(firmware, 0x11, 16), "Pci Id: 0x11, but controller Id: 0x10\n"},
-        {"", good + filled(i2o, 0, 0x80000), "Hardware error"},
-        {", device_id = 0x11", filled(boot_block, 0, 16), "Not programming the BootBlock...\n"},
-        {", flash_size = 0", whole, "Hardware error"},
-        {", flash_size = 0x40000", whole, "Hardware error"},
-        {failing("opcode = 0x2B, nth = 1"), whole, "StoreFullImage: REad Flash Desc Failed\n"},
-        {failing("opcode = 0x21, nth = 7"), whole, "Hardware error"},
-        {failing("opcode = 0x21"), good, "Hardware error"},
-        {failing("opcode = 0x2B, nth = 2"), good, "Hardware error"},
-        {failing("opcode = 0x2B, nth = 5"), good, "Programming ....\n    ERROR :"},
+        {"", std::string(0x60000, 'x'), kRefused, "Expected file size=0x40000, actual size=0x60000\n"},
+        {"", std::string(0x40000, 'x'), kRefused, "Bios component not found in the binary\n"},
+        {"", std::string(0x80000, 'x'), kRefused, "Signature Mismatch in the Flash Desc Area\n"},
+        {"", record(16, 0, kNew, "x"), kRefused, "actual size=0x201\n"},
+        {"", filled(firmware, 0x11, 16), kRefused, "Pci Id: 0x11, but controller Id: 0x10\n"},
+        {"", good + filled(i2o, 0, 0x80000), kRefused,
+         "Controller#0 has no place in its flash for an image of type 7\n"},
+        {", device_id = 0x11", filled(boot_block, 0, 16), kRefused, "Not programming the BootBlock...\n"},
+        {", flash_size = 0", whole, kRefused, "present in the file f\n"},
+        {", flash_size = 0x40000", whole, kRefused, "present in the file f\n"},
+        {failing("opcode = 0x2B, nth = 1"), whole, kHaltedAfterFailure,
+         "StoreFullImage: REad Flash Desc Failed\n"},
+        {failing("opcode = 0x21, nth = 7"), whole, kHaltedAfterFailure, "Hardware error"},
+        {failing("opcode = 0x21"), good, kHaltedAfterFailure, "Hardware error"},
+        {failing("opcode = 0x2B, nth = 2"), good, kHaltedAfterFailure, "Hardware error"},
+        {failing("opcode = 0x2B, nth = 5"), good, kHaltedAfterFailure, "Programming ....\n    ERROR :"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(&c - cases);
@@ -222,7 +226,9 @@ TEST(Components, StoringNothingOrAFailedCommandIsAFailure) {
         scenario.write_file("f", c.file);
         scenario.run(upgrade::main, {"f"}, [&](User& user) {
             if (!user.exit_status()) user.type("y");
-            expect_end(user, kHaltedAfterFailure, c.text);
+            expect_end(user, c.status, c.text);
+            EXPECT_EQ(user.halted(), c.status == kHaltedAfterFailure);
+            EXPECT_EQ(user.output().ends_with("Failed to program Controller#0.\n"), c.status == kRefused);
             EXPECT_TRUE(flash_untouched(user));
         });
     }
@@ -258,8 +264,7 @@ TEST(WholeFlash, ThatEndsInMidPieceIsNotProgrammed) {
     Scenario scenario{one_board("bridge")};
     scenario.write_file("f", whole_flash(0xFFFFF, kBridgeTable));
     scenario.run(upgrade::main, {"f"}, [](User& user) {
-        expect_end(user, kHaltedAfterFailure,
-                   "Err: To read 0x40000 bytes at offset 0xc0000, But read 0x3ffff\n");
+        expect_end(user, 2, "Err: To read 0x40000 bytes at offset 0xc0000, But read 0x3ffff\n");
         EXPECT_TRUE(flash_untouched(user));
     });
 }

@@ -6,6 +6,21 @@ constexpr const char* kTwoBoards = "controller = [{ attach = 'pci-memory' }, { a
 
 std::string any_board() { return record(bcu, 0, {2, 0}, "fits every board"); }
 
+// A board with a descriptor table, an older one and a bridge, each with the -v text that its firmware takes
+// and the default file name that follows from it.
+const struct {
+    const char* attach;
+    const char* version;
+    const char* default_file;
+} kKinds[] = {{"pci-memory", "-v4", "fwph.4"}, {"eisa", "-v2", "fw3.2"}, {"bridge", "-v5", "Unknown.5"}};
+
+// Neither a finished upgrade nor a failed command: no halt, and no request to power-cycle.
+void expect_no_halt(User& user, int status) {
+    EXPECT_EQ(user.exit_status(), status);
+    EXPECT_FALSE(user.halted() || user.printed("Hardware error") || user.printed("Please cycle power"));
+    EXPECT_TRUE(flash_untouched(user));
+}
+
 TEST(Start, ShowsTheBannerAndNeedsAController) {
     Scenario{"pc.pci_bios = false"}.run(upgrade::main, [](User& user) {
         expect_end(user, 4,
@@ -43,7 +58,7 @@ TEST(Options, AreHandledInTheirOrder) {
         {{"-c1=f"}, "", 1, false, "-c option. qel=1 wrong selection\nError: CtrlOption failed\n"},
         {{"-c4294967296=f"}, "", 1, false, "qel=-1 wrong selection"},
         {{"-b", "x", "f"}, "", 0, false, "-b option not working yet...\n\n\nPlease cycle power"},
-        {{"-qsilent", "missing"}, "", kHaltedAfterFailure, false, "file missing\n\n\nPlease cycle power"},
+        {{"-qsilent", "missing"}, "", 2, false, "missing\n\n\nERROR ! Failed to program Controller#0.\n"},
     };
     for (const auto& c : cases) {
         Scenario scenario;
@@ -63,6 +78,30 @@ TEST(Options, AVersionTextThatFillsItsFieldEndsThere) {
     scenario.run(upgrade::main, {"-c0=f"}, [](User& user) {
         EXPECT_TRUE(user.printed("File Info: " + std::string(64, 'v') + ", for PCI Device ID: 0x10\n"));
     });
+}
+
+TEST(Modes, ARefusedFileEndsTheRunWithTwoInEveryModeOnEveryBoard) {
+    const std::pair<const char*, std::string> files[] = {
+        {"missing", ""},
+        {"too small", std::string(100, 'x')},
+        {"for no board", record(firmware, 0x11, {5, 0}, "x")}};
+    for (const auto& kind : kKinds) {
+        const std::pair<platform::Arguments, const char*> modes[] = {
+            {{"f"}, ""}, {{}, "f\n"}, {{kind.version}, ""}, {{"-c0=f"}, "y"}};
+        for (const auto& [what, contents] : files) {
+            Scenario scenario{one_board(kind.attach)};
+            if (!contents.empty())
+                for (const char* name : {"f", kind.default_file}) scenario.write_file(name, contents);
+            for (const auto& [arguments, typed] : modes) {
+                SCOPED_TRACE(std::string{kind.attach} + ", " + what + ", " +
+                             (arguments.empty() ? "prompted" : arguments.front()));
+                scenario.run(upgrade::main, arguments, [&](User& user) {
+                    if (!user.exit_status()) user.type(typed);
+                    expect_no_halt(user, 2);
+                });
+            }
+        }
+    }
 }
 
 TEST(Modes, AllctlStopsAtTheFirstControllerThatRefuses) {

@@ -6,6 +6,7 @@
 #include "upgrade/boards/descriptor_table.h"
 #include "upgrade/boards/image_memory.h"
 #include "upgrade/boards/whole_flash.h"
+#include "upgrade/console/ends.h"
 #include "upgrade/files/flash_map.h"
 #include "upgrade/files/staging.h"
 #include "upgrade/files/trzimg.h"
@@ -46,17 +47,22 @@ bool runs_into_another(u32 offset, u32 size) {
     });
 }
 
-// The board's own table says where a component goes, and whether it has a place at all.
+// The board's own table says where a component goes, and whether it has a place at all. A failed command
+// ends the run here, so that a store that fails has always refused the file.
 bool StoreVorrelinImage(std::span<const u8> bytes, u8 ImageType, const Record& source, u32 OffsetInType = 0) {
-    if (!ReadFlashDescTbl(SysFlashDescTbl)) return false;
+    if (!ReadFlashDescTbl(SysFlashDescTbl)) qel_error();
     SYSIMAGEDESCRIPTORTBL* const descriptor = find_descriptor(*SysFlashDescTbl, ImageType);
-    if (!descriptor) return false;
+    if (!descriptor) {
+        print("Controller#%d has no place in its flash for an image of type %d\n", qellib::curr_qel,
+              ImageType);
+        return false;
+    }
     const u32 size = OffsetInType + bytes.size();
     if (runs_into_another(descriptor->Offset, size)) refuse(source);
 
     describe(*descriptor, size, source.found == Found::record ? source.header : ImageHeader{});
     if (!store_ascending(descriptor->Offset + OffsetInType, bytes) || !write_table(SysFlashDescTbl))
-        return false;
+        qel_error();
     StoreValid = true;
     ProgramBoot |= ImageType == kBootBlock;
     return true;
@@ -145,7 +151,7 @@ bool store_file(const std::string& file) {
 
 bool store_image2(std::span<const std::string> ImageInfo) {
     StoreValid = ProgramBoot = false;
-    return std::ranges::all_of(ImageInfo, store_file) && StoreValid;
+    return (std::ranges::all_of(ImageInfo, store_file) && StoreValid) || fail(kExitBadFile);
 }
 
 bool program_components() {

@@ -6,8 +6,8 @@
 
 namespace upgrade {
 
-// Stores every component in the files that is built for the current controller. False if one could not
-// be stored, or if there was none.
+// Stores every component in the files that is built for the current controller. False, with ExitCode 2,
+// if a file is refused or none had a component for the controller; a failed command ends the run.
 [[nodiscard]] bool store_image2(std::span<const std::string> ImageInfo);
 
 // With the boot block if one was stored.

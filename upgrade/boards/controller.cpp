@@ -68,7 +68,7 @@ bool flash_current(std::span<const std::string> files, Naming naming) {
     check_that_it_answers(naming);
     chk_ver();
     if (TsopPresent(curr_qel)) {
-        if (!store_image2(files)) qel_error();
+        if (!store_image2(files)) return false;
     } else {
         for (const std::string& file : files)
             if (!read_eeprom_image(file, naming)) return false;

@@ -71,13 +71,17 @@ bool spares_boot_block() {
 }
 
 bool StoreFullImage(const std::string& SrcFile, u64 fileSize) {
-    if (!ReadFlashDescTbl(TmpFlashDescTbl)) return complain("StoreFullImage: REad Flash Desc Failed\n");
+    if (!ReadFlashDescTbl(TmpFlashDescTbl)) {
+        print("StoreFullImage: REad Flash Desc Failed\n");
+        qel_error();
+    }
     if (!ShowFileComponent(SrcFile) || current().flash_size < kSmallestWholeFlash) return false;
 
     const u64 room = current().flash_size - image_base();
-    for (u64 offset = 0; offset < std::min(room, fileSize); offset += kImageSize)
-        if (!read_fully(SrcFile, image(), offset, "Err") || !store_ascending(image_base() + offset, image()))
-            return false;
+    for (u64 offset = 0; offset < std::min(room, fileSize); offset += kImageSize) {
+        if (!read_fully(SrcFile, image(), offset, "Err")) return false;
+        if (!store_ascending(image_base() + offset, image())) qel_error();
+    }
 
     if (!UpdateFlashDate(!spares_boot_block())) print("UpdateFlashDate failed\n");
     return true;

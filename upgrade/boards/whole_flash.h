@@ -12,7 +12,8 @@ inline constexpr u32 kSmallestWholeFlash = 0x80000;
 // The boot block is all that a board in recovery has left, so it is never put at risk. Says so.
 bool spares_boot_block();
 
-// Into the current controller's image memory.
+// Into the current controller's image memory. False if the file does not suit the controller; a failed
+// command ends the run.
 [[nodiscard]] bool StoreFullImage(const std::string& SrcFile, u64 fileSize);
 
 }  // namespace upgrade
