@@ -50,10 +50,10 @@ TEST(Options, AreHandledInTheirOrder) {
         {{"-x", "-r1", "-Q", "SILENT", "f", "surplus"}, "", 0, true, "program : illegal option --  x\n"},
         {{"-q", "loud", "--", "-f"}, "y", 0, true, "Reading file -f,"},
         {{"-c"}, "f\ny", 0, true, "\nEnter filename for Controller#0: "},
-        {{"-c0=f", "-qsilent"}, "n", 0, false, "OK ? [Y/N]:n\n\nPlease cycle power"},
+        {{"-c0=f", "-qsilent"}, "n", 3, false, "OK ? [Y/N]:n\n... No controller has been flashed"},
         {{"-c0=f", "-dq"}, "yy", 0, true, "Controller 0 has been Upgraded.\n\nInformation about the flash"},
         {{"-c0=" + long_name}, "yy", 0, true, "Reading file " + long_name + ','},
-        {{"-c0=empty"}, "", 0, false, "Please cycle power"},
+        {{"-c0=empty"}, "", 2, false, "-c option. No image file to flash\nError: CtrlOption failed\n"},
         {{"-c0=f,missing"}, "", 2, false, "Cannot Open the file missing\n\nQEL470FL File I/O Error: 14\n"},
         {{"-c1=f"}, "", 1, false, "-c option. qel=1 wrong selection\nError: CtrlOption failed\n"},
         {{"-c4294967296=f"}, "", 1, false, "qel=-1 wrong selection"},
@@ -100,6 +100,33 @@ TEST(Modes, ARefusedFileEndsTheRunWithTwoInEveryModeOnEveryBoard) {
                     expect_no_halt(user, 2);
                 });
             }
+        }
+    }
+}
+
+TEST(Modes, ACThatFlashesNothingIsNoSuccess) {
+    const struct {
+        const char* value;
+        const char* typed;
+        int status;
+        const char* text;
+    } cases[] = {
+        {"0=", "", 2, "-c option. No image file to flash\nError: CtrlOption failed\n"},
+        {"allctl=,,", "", 2, "-c option. No image file to flash\nError: CtrlOption failed\n"},
+        {"0=empty,empty", "", 2, "-c option. No image file to flash\nError: CtrlOption failed\n"},
+        {"0=f", "n", 3, "Are all of the above files are OK ? [Y/N]:n\n... No controller has been flashed"},
+    };
+    for (const auto& kind : kKinds) {
+        Scenario scenario{one_board(kind.attach)};
+        scenario.write_file("f", any_board());
+        scenario.write_file("empty", "");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string{kind.attach} + ", " + c.value);
+            scenario.run(upgrade::main, {std::string{"-c"} + c.value}, [&](User& user) {
+                user.type(c.typed);
+                expect_no_halt(user, c.status);
+                EXPECT_TRUE(user.output().ends_with(c.text)) << c.text;
+            });
         }
     }
 }

@@ -33,10 +33,17 @@ bool list_file(const std::string& name) {
     return true;
 }
 
+// A run that flashes nothing must not end as a finished upgrade does, in the halt.
 bool files_approved(std::span<const std::string> names) {
     bool any_listed = false;
     for (const std::string& name : names) any_listed |= list_file(name);
-    return any_listed && GetUserConfirmation("Are all of the above files are OK ? [Y/N]:");
+    if (!any_listed) {
+        print("-c option. No image file to flash\n");
+        return fail(kExitBadFile);
+    }
+    if (GetUserConfirmation("Are all of the above files are OK ? [Y/N]:")) return true;
+    print("\n... No controller has been flashed");
+    platform::exit(kExitDeclined);
 }
 
 bool report(int number, bool upgraded) {
@@ -64,7 +71,7 @@ bool CtrlOption(int TotalQels, std::span<const qellib::PCI_INFO> PciInfo, std::s
     if (all) require_working_controller(TotalQels);
 
     const std::vector<std::string> files = file_names(CtrlParam);
-    if (!files_approved(files)) return true;
+    if (!files_approved(files)) return false;
     if (all) return flash_all(TotalQels, files);
     return report(number, number < TotalQels ? FlashOneCard(number, files)
                                              : BlankFlashOneCard(PciInfo[number - TotalQels], files));

@@ -8,7 +8,8 @@
 
 namespace upgrade {
 
-// The blank boards are numbered behind the working controllers. Declining the files is no failure.
+// The blank boards are numbered behind the working controllers. Fails if there is nothing to flash;
+// declining the files ends the run, as declining to program does.
 [[nodiscard]] bool CtrlOption(int TotalQels, std::span<const qellib::PCI_INFO> PciInfo,
                               std::string_view CtrlParam);
 
