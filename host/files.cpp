@@ -1,6 +1,7 @@
 // DOS files and floppy drives, as files and folders of the host.
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,12 +41,27 @@ struct stat status_of(std::FILE* stream) {
     return status;
 }
 
+// Opening a FIFO would wait for a writer, so nothing that could be one is opened in blocking mode; only a
+// regular file is kept, and it never blocks.
+std::FILE* open_for_reading(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    struct stat status {};
+    std::FILE* const stream =
+        fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) ? fdopen(descriptor, "rb") : nullptr;
+    if (!stream) ::close(descriptor);
+    return stream;
+}
+
 }  // namespace
 
 std::optional<File> File::open(const std::string& name, Mode mode) {
     const auto path = host_path(name);
-    Stream stream{path ? std::fopen(path->c_str(), mode == Mode::read ? "rb" : "wb") : nullptr, std::fclose};
-    if (!stream || (mode == Mode::read && !S_ISREG(status_of(stream.get()).st_mode))) return std::nullopt;
+    Stream stream{!path                ? nullptr
+                  : mode == Mode::read ? open_for_reading(*path)
+                                       : std::fopen(path->c_str(), "wb"),
+                  std::fclose};
+    if (!stream) return std::nullopt;
     return File{std::move(stream), mode};
 }
 

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "tests/upgrade/flashing.h"
 
 namespace {
@@ -98,6 +100,23 @@ TEST(Modes, ARefusedFileEndsTheRunWithTwoInEveryModeOnEveryBoard) {
                 scenario.run(upgrade::main, arguments, [&](User& user) {
                     if (!user.exit_status()) user.type(typed);
                     expect_no_halt(user, 2);
+                });
+            }
+        }
+    }
+}
+
+TEST(Modes, ANameThatIsNoRegularFileIsRefusedLikeAMissingOne) {
+    for (const auto& kind : kKinds) {
+        Scenario scenario{one_board(kind.attach)};
+        std::filesystem::create_directory(scenario.folder / "folder");
+        ASSERT_EQ(mkfifo((scenario.folder / "fifo").c_str(), 0600), 0);
+        for (const std::string name : {"folder", "fifo"}) {
+            for (const std::string& argument : {name, "-c0=" + name}) {
+                SCOPED_TRACE(std::string{kind.attach} + ", " + argument);
+                scenario.run(upgrade::main, {argument}, [&](User& user) {
+                    expect_no_halt(user, 2);
+                    EXPECT_TRUE(user.printed("Cannot Open the file " + name + "\n"));
                 });
             }
         }
