@@ -63,18 +63,12 @@ const ModeRule kModeRules[] = {
     {"For every drive, select a drive using cursor keys, hit <ENTER>, <ESC> to Format",
      [](int p) {
          return in_state(p, {DED, RDY, UNF}) && present(p);
-     },
-     [](int p) {
-         return in_state(p, {DED, RDY, SBY, UNF}) && present(p);
      }},
     {"Select a drive using cursor keys, hit <ENTER> to make it Online, <ESC> to quit",
      [](int p) { return in_state(p, {DED}) && present(p); }},
     {"Select a drive using cursor Keys, hit <ENTER> to Kill it, <ESC> to quit",
      [](int p) {
          return in_state(p, {ONL, WOL, SBY});
-     },
-     [](int p) {
-         return in_state(p, {ONL, WOL});
      }},
 };
 

@@ -86,6 +86,25 @@ TEST(DeviceTools, KillAndMakeOnlineReachTheControllerAndTheNextSave) {
     }
 }
 
+TEST(DeviceTools, AGridOpensOnlyWhenItOffersADrive) {
+    const std::string standby = disk("1:0", 16, "state = 'standby'");
+    Scenario{controller("pci-memory") + kArray + standby}.run(config::main, [](User& user) {
+        user.choose("Tools");
+        user.choose("Format Drive");
+        acknowledge(user, "the state of the connected drives does not support this option.");
+        user.see_no("<ESC> to Format");
+        user.see("<ESC> to Previous Menu");
+    });
+    Scenario{controller("pci-memory") + disk("0:0", 16, "state = 'dead'") + standby +
+             drive("raid = 0\ndisks = ['0:0']")}
+        .run(config::main, [](User& user) {
+            user.choose("Tools");
+            kill(user, 1, 0);
+            EXPECT_EQ(cell(user, 1, 0), "DED");
+            EXPECT_EQ(stored_state(user, {1, 0}), sim::kDead);
+        });
+}
+
 TEST(DeviceTools, TheGridShowsWhatTheControllerHoldsWhenAStartFails) {
     Scenario{controller("pci-memory") + kArray}.run(config::main, [](User& user) {
         auto& faults = user.controller().description.faults;
