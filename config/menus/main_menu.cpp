@@ -37,6 +37,15 @@ void select_ctrl_item() {
     select_ctrl_menu();
 }
 
+MenuResult wait_for_diagnostics_answer() {
+    for (;;) {
+        const platform::Key key = wait_key();
+        if (key == platform::kEsc) return MenuResult::stay;
+        if (key == 'Y' || key == 'y') return MenuResult::close;
+        if (key == platform::kF1) show_help();
+    }
+}
+
 // Diagnostics are another program; all that this item does is to leave for it.
 MenuResult diagnostics_item() {
     const HelpTopic topic{Topic::diagnostics};
@@ -49,12 +58,9 @@ MenuResult diagnostics_item() {
     const Window help =
         show_help_line("Press <Y> or <y> to continue with Diagnostics, <ESC> to Previous Menu");
     flush_keys();
-    for (;;) {
-        const platform::Key key = wait_key();
-        if (key == platform::kEsc) return MenuResult::stay;
-        if (key == 'Y' || key == 'y') return MenuResult::close;
-        if (key == platform::kF1) show_help();
-    }
+    const MenuResult result = wait_for_diagnostics_answer();
+    flush_keys();  // what was typed after the answer was meant for the warning, not the Main Menu
+    return result;
 }
 
 std::vector<screen::MenuItem> main_items() {

@@ -93,6 +93,16 @@ TEST(Startup, TheDiagnosticsItemLeavesWithoutAQuestion) {
     });
 }
 
+TEST(Startup, KeysTypedAheadOfLeavingTheDiagnosticsItemAreDropped) {
+    Scenario{controller("mca")}.run(config::main, [](User& user) {
+        user.type("d");
+        user.press_ahead({kEsc, 't'});
+        user.see_no("You CANNOT return back to the");
+        user.see_no("Bad Block Table");
+        user.see("Use Cursor keys for selection, hit <ENTER> to select, <ESC> to Quit");
+    });
+}
+
 TEST(Startup, ASilentControllerEndsInTheFatalBoxAfterAMinute) {
     for (const char* const attach : {"eisa", "mca", "pci-io", "pci-memory", "bridge"}) {
         Scenario{controller(attach, "fault = [{ opcode = 0x10, status = 'silent' }]")}.run(

@@ -68,6 +68,11 @@ void User::press(platform::Key key, int times) {
     }
 }
 
+void User::press_ahead(std::initializer_list<platform::Key> keys) {
+    stage.keys.insert(stage.keys.end(), keys);
+    stage.resume();
+}
+
 void User::type(std::string_view text) {
     for (const char character : text) press(static_cast<u8>(character));
 }

@@ -19,7 +19,8 @@ class User {
 
 public:
     void press(platform::Key key, int times = 1);
-    void type(std::string_view text);  // a line feed ends a line of standard input
+    void press_ahead(std::initializer_list<platform::Key> keys);  // all before the program reads the first
+    void type(std::string_view text);                             // a line feed ends a line of standard input
     void end_input();
 
     // Moves the cursor to the menu item that contains the text, or to that cell of the device grid, and
