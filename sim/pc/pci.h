@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/types.h"
+#include "sim/pc/bus.h"
 
 namespace sim {
 
@@ -20,6 +21,9 @@ public:
 
     std::optional<u16> find(u16 vendor, u16 device, u16 index) const;
     PciConfigSpace* function(u16 position);
+
+    // Sees every configuration access through the BIOS; the address is position << 8 | offset.
+    std::function<void(const BusAccess&)> probe;
 
 private:
     std::map<u16, PciConfigSpace> functions_;  // by bus, device and function number

@@ -22,6 +22,16 @@ sim::PciConfigSpace* config_space(u16 function, u8 offset, unsigned width) {
     return pc().description.pci_bios && offset % width == 0 ? pc().pci.function(function) : nullptr;
 }
 
+template <typename Value>
+std::optional<Value> read_config(u16 function, u8 offset) {
+    const auto* space = config_space(function, offset, sizeof(Value));
+    const auto value =
+        space ? std::optional{static_cast<Value>(sim::get_le(*space, offset, sizeof(Value)))} : std::nullopt;
+    if (pc().pci.probe) [[unlikely]]
+        pc().pci.probe({false, u32{function} << 8 | offset, sizeof(Value), value.value_or(0)});
+    return value;
+}
+
 }  // namespace
 
 u32 get_phy_addr(const void* pointer) { return pointer ? pc().conventional.address_of(pointer) : 0; }
@@ -56,17 +66,12 @@ std::optional<u16> pci_find_device(u16 vendor, u16 device, u16 index) {
     return pc().description.pci_bios ? pc().pci.find(vendor, device, index) : std::nullopt;
 }
 
-std::optional<u8> pci_read8(u16 function, u8 offset) {
-    if (const auto* space = config_space(function, offset, 1)) return (*space)[offset];
-    return std::nullopt;
-}
-
-std::optional<u16> pci_read16(u16 function, u8 offset) {
-    if (const auto* space = config_space(function, offset, 2)) return sim::get_le(*space, offset, 2);
-    return std::nullopt;
-}
+std::optional<u8> pci_read8(u16 function, u8 offset) { return read_config<u8>(function, offset); }
+std::optional<u16> pci_read16(u16 function, u8 offset) { return read_config<u16>(function, offset); }
 
 void pci_write16(u16 function, u8 offset, u16 value) {
+    if (pc().pci.probe) [[unlikely]]
+        pc().pci.probe({true, u32{function} << 8 | offset, 2, value});
     if (auto* space = config_space(function, offset, 2)) sim::put_le(*space, offset, 2, value);
 }
 
