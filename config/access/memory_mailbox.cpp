@@ -14,6 +14,9 @@ struct Layout {
     u8 free;     // what the busy bit of the inbound doorbell reads when the mailbox is free
     u8 id_byte;  // of the status dword
     u8 interrupt_off, interrupt_on;
+    // A poll may find other commands outstanding; the bridge can show the next one's status as soon as
+    // the ready bit is cleared, so its poll reads the status first.
+    bool poll_reads_before_clearing;
 };
 
 constexpr Layout kMemoryBoard{4,
@@ -26,7 +29,8 @@ constexpr Layout kMemoryBoard{4,
                               0,
                               0,
                               pci_memory::kInterruptOff,
-                              pci_memory::kInterruptOn};
+                              pci_memory::kInterruptOn,
+                              false};
 constexpr Layout kBridgeBoard{1,
                               sizeof(MBXCMD),
                               bridge::kMailbox,
@@ -37,7 +41,8 @@ constexpr Layout kBridgeBoard{1,
                               bridge::kMailboxFree,
                               1,
                               bridge::kInterruptOff,
-                              bridge::kInterruptOn};
+                              bridge::kInterruptOn,
+                              true};
 
 const Layout& layout(const MemoryMailbox& board) { return board.on_bridge ? kBridgeBoard : kMemoryBoard; }
 
@@ -79,11 +84,12 @@ bool status_ready(const MemoryMailbox& board) {
     return PCI_read_reg(board, layout(board).outbound) & doorbell::kStatusReady;
 }
 
-std::pair<u8, Status> take_status(const MemoryMailbox& board) {
+void clear_status_ready(const MemoryMailbox& board) {
     PCI_write_reg(board, layout(board).outbound, doorbell::kStatusReady);
-    const auto finished = PCI_read_sts_dword(board);
+}
+
+void release_status(const MemoryMailbox& board) {
     PCI_write_reg(board, layout(board).inbound, doorbell::kStatusTaken);
-    return finished;
 }
 
 }  // namespace
@@ -99,13 +105,20 @@ void MemoryMailbox::post(const CMD_SLOT& slot) const {
 Status MemoryMailbox::issue(const MBXCMD& command) const {
     post({command});
     wait_under_watchdog([&] { return status_ready(*this); });
-    return take_status(*this).second;
+    clear_status_ready(*this);
+    const Status status = PCI_read_sts_dword(*this).second;
+    release_status(*this);
+    return status;
 }
 
 void MemoryMailbox::poll() const {
     if (!status_ready(*this)) return cmd_watchdog();
-    const auto [id, status] = take_status(*this);
+    const bool read_first = layout(*this).poll_reads_before_clearing;
+    if (!read_first) clear_status_ready(*this);
+    const auto [id, status] = PCI_read_sts_dword(*this);
+    if (read_first) clear_status_ready(*this);
     file_status(id, status);
+    release_status(*this);
 }
 
 void MemoryMailbox::switch_interrupt(bool on) const {

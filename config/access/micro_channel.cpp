@@ -62,15 +62,19 @@ u8 hold_flags() {
 
 bool status_ready() { return in8(board().io + mca::kFlags) & mca::kStatusReady; }
 
-std::pair<u8, Status> take_status(u8 control) {
-    const auto [io, window] = board();
+std::pair<u8, Status> read_status() {
+    const u32 window = board().window;
     const u8 id = peek8(window + mca::kStatusId), low = peek8(window + mca::kStatusLow),
              high = peek8(window + mca::kStatusHigh);
+    return {id, make_word(high, low)};
+}
+
+void release_status(u8 control) {
+    const u16 io = board().io;
     out8(io + mca::kControl, control | mca::kClearOnRead);
     in8(io + mca::kFlags);
     out8(io + mca::kControl, control);
     out8(io + mca::kAttention, mca::kStatusTaken);
-    return {id, make_word(high, low)};
 }
 
 // No command that is waited for uses the last byte.
@@ -78,7 +82,9 @@ Status MC_issue_cmd(const MBXCMD& command) {
     post(bytes_of(command).first<sizeof command - 1>());
     const u8 control = hold_flags();
     wait_under_watchdog(status_ready);
-    return take_status(control).second;
+    const Status status = read_status().second;
+    release_status(control);
+    return status;
 }
 
 }  // namespace
@@ -104,8 +110,9 @@ void MC_read_sts() {
         out8(board().io + mca::kControl, control);
         return cmd_watchdog();
     }
-    const auto [id, status] = take_status(control);
+    const auto [id, status] = read_status();
     file_status(id, status);
+    release_status(control);
 }
 
 void MC_qeli_dis(u8 slot) {

@@ -18,12 +18,14 @@ struct Finished {
 
 bool status_ready(const PortMailbox& ports) { return in8(ports.outbound) & doorbell::kStatusReady; }
 
-Finished take_status(const PortMailbox& ports) {
+// The controller shows the status until it is released.
+Finished read_status(const PortMailbox& ports) {
     out8(ports.outbound, doorbell::kStatusReady);
     const u8 id = in8(ports.status_id), low = in8(ports.status_id + 1), high = in8(ports.status_id + 2);
-    out8(ports.inbound, doorbell::kStatusTaken);
     return {id, make_word(high, low)};
 }
+
+void release_status(const PortMailbox& ports) { out8(ports.inbound, doorbell::kStatusTaken); }
 
 }  // namespace
 
@@ -37,13 +39,16 @@ void PortMailbox::post(const MBXCMD& command) const {
 Status PortMailbox::issue(const MBXCMD& command) const {
     post(command);
     wait_under_watchdog([&] { return status_ready(*this); });
-    return take_status(*this).status;
+    const Status status = read_status(*this).status;
+    release_status(*this);
+    return status;
 }
 
 void PortMailbox::poll() const {
     if (!status_ready(*this)) return cmd_watchdog();
-    const auto [id, status] = take_status(*this);
+    const auto [id, status] = read_status(*this);
     file_status(id, status);
+    release_status(*this);
 }
 
 void PortMailbox::drop_stale_status() const {
