@@ -13,8 +13,9 @@
 namespace config {
 namespace {
 
-bool admit(int index) {
+bool admit(int index, void (*read_quiet)(CLTR& candidate)) {
     qeli_dis(index);
+    if (read_quiet) read_quiet(cltr[index]);
     cltr[index].present = enquire_qel(index) && size_qel(index);
     qeli_en(index);
     return cltr[index].present;

@@ -36,13 +36,15 @@ void switch_interrupt(u8 slot, bool on) {
 
 Status EISA_issue_cmd(const MBXCMD& command) { return ports().issue(command); }
 
+void read_model(CLTR& candidate) { candidate.model = in8(port(candidate.slot, eisa::kModel)); }
+
 }  // namespace
 
 int EISA_init_qel(int count, Admit admit) {
     for (u8 slot = 0; slot < kSlotIndexes && count < kMaxControllers; ++slot) {
         if (!holds_our_board(slot)) continue;
-        cltr[count] = {.model = in8(port(slot, eisa::kModel)), .slot = slot, .bus = Bus::eisa};
-        count += admit(count);
+        cltr[count] = {.slot = slot, .bus = Bus::eisa};
+        count += admit(count, read_model);
     }
     return count;
 }

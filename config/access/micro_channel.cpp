@@ -94,7 +94,7 @@ int MC_init_qel(int count, Admit admit) {
         const auto variant = adapter_variant(slot);
         if (!variant || !locate_board(slot)) continue;
         cltr[count] = {.model = *variant, .slot = slot, .bus = Bus::micro_channel};
-        count += admit(count);
+        count += admit(count, nullptr);
     }
     return count;
 }

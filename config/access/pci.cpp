@@ -88,7 +88,7 @@ int PCI_init_qel(int count, Admit admit) {
             if (!record) continue;
             qpc[records] = *record;
             cltr[count] = {.slot = records++, .bus = Bus::pci};
-            count += admit(count);
+            count += admit(count, nullptr);
         }
     }
     platform::print("PCI controller scan done, quiting...");

@@ -179,7 +179,7 @@ int SCSI_init_qel(int count, Admit admit) {
         if (target == own_id || !SCSI_probe_target(target)) continue;
         SCSI_clear_target(target);
         cltr[count] = {.slot = target, .bus = Bus::scsi};
-        count += admit(count);
+        count += admit(count, nullptr);
     }
     return count;
 }

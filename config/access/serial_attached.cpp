@@ -138,7 +138,7 @@ Status first_command(const Request& request) {
 int SER_init_qel(int count, Admit admit) {
     if (count == kMaxControllers) return count;
     cltr[count] = {.bus = Bus::serial};
-    return count + admit(count);
+    return count + admit(count, nullptr);
 }
 
 Status SER_qcmd(const Request& request) {

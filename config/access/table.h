@@ -67,8 +67,9 @@ private:
 };
 
 // A bus search fills in bus, slot and model of the next free entry and hands its index to this, which
-// tells whether a controller answers there.
-using Admit = bool (*)(int index);
+// tells whether a controller answers there. A search that reads the board only once its interrupt is
+// off hands that reading over too.
+using Admit = bool (*)(int index, void (*read_quiet)(CLTR& candidate));
 
 const char* pci_model_name(const CLTR& controller);
 

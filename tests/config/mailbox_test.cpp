@@ -69,4 +69,15 @@ TEST(Mailbox, APollFilesTheStatusBeforeItReleasesIt) {
     }
 }
 
+TEST(Mailbox, TheEisaSearchReadsTheModelWithTheInterruptOff) {
+    Scenario{controller("eisa")}.call([](sim::Machine& machine) {
+        AccessLog log;
+        log.watch(machine.pc.ports);
+        ASSERT_EQ(config::init_all_qel(), 1);
+        const std::string expected = "1C80 1C81 1C82 1C83 1C89<00 1C8E<00 1C83 1C8D ";
+        EXPECT_EQ(log.text.substr(0, expected.size()), expected);
+        EXPECT_EQ(config::cltr[0].model, 0x70);
+    });
+}
+
 }  // namespace
