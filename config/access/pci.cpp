@@ -51,17 +51,23 @@ bool PCI_verify_pci_bios() { return platform::pci_bios_present() == pci::kBiosSi
 // No value for another maker's bridge, or for a function that cannot be read.
 std::optional<QPC> PCI_find_qel(u16 function, u16 device_id) {
     const bool on_bridge = device_id == pci::kBridgeDevice;
-    if (on_bridge && (pci_read16(function, pci::kSubsystemVendor) != pci::kTarlo ||
-                      pci_read16(function, pci::kSubsystemId) != pci::kBridgeBoard))
-        return std::nullopt;
+    if (on_bridge) {
+        const auto vendor = pci_read16(function, pci::kSubsystemVendor),
+                   board = pci_read16(function, pci::kSubsystemId);
+        if (vendor != pci::kTarlo || board != pci::kBridgeBoard) return std::nullopt;
+    }
 
-    const auto base_low = pci_read16(function, pci::kBase0),
-               base_high = pci_read16(function, pci::kBase0 + 2);
+    // Each field of the record is read for itself: the ports and the memory window from the same base
+    // register, its upper word a byte at a time.
+    const auto io_base = pci_read16(function, pci::kBase0);
     const auto irq_line = pci_read8(function, pci::kInterruptLine);
-    if (!base_low || !base_high || !irq_line) return std::nullopt;
-    const u32 memory_base =
-        u32{*base_high} << 16 | (*base_low & (on_bridge ? pci::kIoBaseMask : pci::kMemoryBaseMask));
-    return QPC{function, static_cast<u16>(*base_low & pci::kIoBaseMask), *irq_line, memory_base, device_id};
+    const auto memory_low = pci_read16(function, pci::kBase0);
+    const auto memory_bits_16 = pci_read8(function, pci::kBase0 + 2),
+               memory_bits_24 = pci_read8(function, pci::kBase0 + 3);
+    if (!io_base || !irq_line || !memory_low || !memory_bits_16 || !memory_bits_24) return std::nullopt;
+    const u32 memory_base = u32{*memory_bits_24} << 24 | u32{*memory_bits_16} << 16 |
+                            (*memory_low & (on_bridge ? pci::kIoBaseMask : pci::kMemoryBaseMask));
+    return QPC{function, static_cast<u16>(*io_base & pci::kIoBaseMask), *irq_line, memory_base, device_id};
 }
 
 void switch_interrupt(const QPC& record, bool on) {

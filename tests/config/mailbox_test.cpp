@@ -80,4 +80,23 @@ TEST(Mailbox, TheEisaSearchReadsTheModelWithTheInterruptOff) {
     });
 }
 
+TEST(Mailbox, ThePciSearchReadsConfigurationSpaceInItsOrder) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"pci-io", "10:2 3C 10:2 12 13 "},
+        {"pci-memory", "10:2 3C 10:2 12 13 "},
+        {"bridge", "2C:2 2E:2 10:2 3C 10:2 12 13 "},
+    };
+    for (const auto& [attach, accesses] : cases) {
+        SCOPED_TRACE(attach);
+        Scenario{controller(attach)}.call([&](sim::Machine& machine) {
+            std::string offsets;
+            machine.pc.pci.probe = [&](const sim::BusAccess& access) {
+                offsets += platform::format("%X%s ", access.address & 0xFF, access.width > 1 ? ":2" : "");
+            };
+            ASSERT_EQ(config::init_all_qel(), 1);
+            EXPECT_EQ(offsets, accesses);
+        });
+    }
+}
+
 }  // namespace
