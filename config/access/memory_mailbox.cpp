@@ -14,8 +14,8 @@ struct Layout {
     u8 free;     // what the busy bit of the inbound doorbell reads when the mailbox is free
     u8 id_byte;  // of the status dword
     u8 interrupt_off, interrupt_on;
-    // A poll may find other commands outstanding; the bridge can show the next one's status as soon as
-    // the ready bit is cleared, so its poll reads the status first.
+    // A poll may find other commands outstanding, whose statuses queue behind this one: on the bridge
+    // it reads the status before it clears the ready bit.
     bool poll_reads_before_clearing;
 };
 
