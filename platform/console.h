@@ -8,8 +8,9 @@ namespace platform {
 
 [[gnu::format(printf, 1, 2)]] void print(const char* pattern, ...);
 
-// Neither has a value at the end of input.
+// None has a value at the end of input.
 std::optional<std::string> read_line();
 std::optional<char> read_echoed_key();
+std::optional<char> read_unechoed_key();
 
 }  // namespace platform

@@ -129,7 +129,7 @@ void bios_move(u32 source, u32 destination, unsigned bytes) {
     if (block_move(get_phy_addr(&work->move.table), bytes / 2)) return;
     print("\r\n\aQEL470: system BIOS Fatal Error - INT 15H function 87H (Copy extended memory) failed.");
     // Without a key to go on with, every further access would fail and wait in the same way.
-    if (!read_echoed_key()) halt(Outcome::failed);
+    if (!read_unechoed_key()) halt(Outcome::failed);
 }
 
 // The BIOS moves whole words, so a byte travels in the word around it. A written byte's neighbour

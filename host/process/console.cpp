@@ -61,9 +61,13 @@ std::optional<std::string> platform::read_line() {
     return line.empty() ? std::nullopt : std::optional{line};
 }
 
-std::optional<char> platform::read_echoed_key() {
+std::optional<char> platform::read_unechoed_key() {
     termios normal;
-    const auto key = tcgetattr(STDIN_FILENO, &normal) == 0 ? read_key_from_terminal(normal) : read_byte();
+    return tcgetattr(STDIN_FILENO, &normal) == 0 ? read_key_from_terminal(normal) : read_byte();
+}
+
+std::optional<char> platform::read_echoed_key() {
+    const auto key = read_unechoed_key();
     if (key) host::write_output({&*key, 1});
     return key;
 }

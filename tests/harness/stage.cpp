@@ -124,11 +124,15 @@ std::optional<std::string> read_line() {
     return line.empty() ? std::nullopt : std::optional{line};
 }
 
-std::optional<char> read_echoed_key() {
+std::optional<char> read_unechoed_key() {
     const auto key = stage.take_key();
-    if (!key) return std::nullopt;
-    stage.output += static_cast<char>(*key);
-    return static_cast<char>(*key);
+    return key ? std::optional{static_cast<char>(*key)} : std::nullopt;
+}
+
+std::optional<char> read_echoed_key() {
+    const auto key = read_unechoed_key();
+    if (key) stage.output += *key;
+    return key;
 }
 
 void exit(int status) { stage.end(status); }

@@ -59,8 +59,9 @@ TEST(HighMemory, AFailedBlockMoveIsReportedAndTheCopyGoesOn) {
     Scenario{"pc = { mode = 'v86', block_move_fails = true }"}.run(copy, [](User& user) {
         EXPECT_TRUE(user.printed(
             "QEL470: system BIOS Fatal Error - INT 15H function 87H (Copy extended memory) failed."));
-        user.press(' ', 2);
+        user.press('q', 2);
         EXPECT_EQ(user.exit_status(), 0);
+        EXPECT_FALSE(user.printed("failed.q"));  // the BIOS's key wait does not echo
     });
 }
 
