@@ -57,17 +57,13 @@ bool arms_agree(const SYS_DRIVE& drive) {
 // A file may give a level to too few disks for it, and the controller would take its word.
 bool has_enough_arms(const SYS_DRIVE& drive) { return drive.vdrives >= least_arms(raid_level(drive.raid)); }
 
-// Drives name their disks by channel and target, but the newer form counts its device entries by the
-// targets of the controller that it came from. With another number here, they fall on the wrong disks.
-bool entries_are_shifted(const CONFIG_IMAGE& image) {
-    bool member_without_entry = false, online_outside_drives = false;
-    for (int position = 0; position < kMaxDevices; ++position) {
-        const P_D_E& entry = image.devices[position];
-        const bool member = holds_sys_drive(image, position);
-        member_without_entry |= member && !entry.present;
-        online_outside_drives |= !member && entry.present && entry.status == ONL;
-    }
-    return member_without_entry && online_outside_drives;
+// A disk that a system drive has spans on is present in its entry. Were it not, the controller would
+// keep the drive online on a disk that the grid shows dead. Entries counted by the targets of a
+// controller with another number of them miss the disks that the drives name in just this way.
+bool members_are_present(const CONFIG_IMAGE& image) {
+    for (int position = 0; position < kMaxDevices; ++position)
+        if (holds_sys_drive(image, position) && !image.devices[position].present) return false;
+    return true;
 }
 
 }  // namespace
@@ -80,7 +76,7 @@ std::span<const u8> encode_backup(const Backup& backup, std::span<u8> buffer) {
 std::optional<Backup> decode_backup(std::span<const u8> bytes) {
     const bool newer = format32 && bytes.size() > sizeof(OlderFile);
     const auto backup = newer ? decode<NewerFile>(bytes) : decode<OlderFile>(bytes);
-    const bool valid = backup && !find_defect(backup->image) && !entries_are_shifted(backup->image) &&
+    const bool valid = backup && !find_defect(backup->image) && members_are_present(backup->image) &&
                        std::ranges::all_of(backup->image.sys_drives(), has_enough_arms) &&
                        std::ranges::all_of(backup->image.sys_drives(), arms_agree);
     return valid ? backup : std::nullopt;

@@ -153,21 +153,34 @@ TEST(Restore, ConvertsAnOlderFileAndWritesTheLabelFirst) {
 
 TEST(Restore, ARefusalOrNoChangesNothing) {
     constexpr std::size_t kDrive0 = 4, kDrive1 = 4 + 420, kRaid = 1, kArms = 2, kFirstBlock = 12,
-                          kBlocks = 16, kArm = 52;
+                          kBlocks = 16, kArm = 52, kOlderEntries = 3364, kNewerEntries = 13444, kEntry = 12;
     const std::string older = backup_of("eisa"), newer = backup_of("pci-memory");
     const std::string of_eight_targets = backup_of("pci-memory", "targets = 8");
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {"eisa",
-         {newer, newer.substr(0, kNewerSize + 4), changed(older, 0, 9), changed(older, kDrive0 + kArms, 2)}},
+         {newer, newer.substr(0, kNewerSize + 4), changed(older, 0, 9), changed(older, kDrive0 + kArms, 2),
+          changed(older, kOlderEntries + kEntry, 0)}},
         {"pci-memory",
-         {"", older.substr(0, kOlderSize + 3), older.substr(0, 3855), older + 'x', newer.substr(0, 14409),
-          changed(older, kOlderSize, 0), changed(older, 3855, 0), changed(newer, kNewerSize + 3, 0),
-          changed(newer, 14472, 0), changed(newer, 0, 33), changed(newer, kDrive1 + 1, 4),
-          changed(newer, kDrive1 + kArm + 8, 2), changed(newer, kDrive1 + kFirstBlock, 8191, 4),
+         {"",
+          older.substr(0, kOlderSize + 3),
+          older.substr(0, 3855),
+          older + 'x',
+          newer.substr(0, 14409),
+          changed(older, kOlderSize, 0),
+          changed(older, 3855, 0),
+          changed(newer, kNewerSize + 3, 0),
+          changed(newer, 14472, 0),
+          changed(newer, 0, 33),
+          changed(newer, kDrive1 + 1, 4),
+          changed(newer, kDrive1 + kArm + 8, 2),
+          changed(newer, kDrive1 + kFirstBlock, 8191, 4),
           changed(older, kDrive1 + kArm + kFirstBlock, 8193, 4),
-          changed(older, kDrive1 + kArm + kBlocks, 16, 4), of_eight_targets,
+          changed(older, kDrive1 + kArm + kBlocks, 16, 4),
+          of_eight_targets,
           changed(newer, kDrive0 + kArms, 2),
-          changed(changed(newer, kDrive0 + kArms, 2), kDrive0 + kRaid, 3)}},
+          changed(changed(newer, kDrive0 + kArms, 2), kDrive0 + kRaid, 3),
+          changed(newer, kNewerEntries + kEntry, 0),
+          changed(older, kOlderEntries + kEntry, 0)}},
     };
     for (const auto& [attach, files] : cases) {
         Scenario scenario{controller(attach) + kDisks + drive("raid = 1\ndisks = ['0:0', '0:1']")};
