@@ -67,11 +67,13 @@ void recognize_layout() { set_layout(!options.force_old_format && layout_reserve
 
 void restart_absent_devices() {
     const Window busy = show_help_line(kStartingDrives);
+    std::vector<int> restarted;
     for (int position = 0; position < position_count(); ++position) {
         if (dev_info[position].present) continue;
         start_device(position, start_state(controller_copy.dev_state[position]));
-        set_usable_sizes(position, 1);
+        restarted.push_back(position);
     }
+    set_usable_sizes(restarted);
     flush_keys();
 }
 

@@ -1,5 +1,7 @@
 #include "config/model/devices.h"
 
+#include <numeric>
+
 #include "config/access/table.h"
 #include "config/model/size_table.h"
 #include "config/model/sizes.h"
@@ -29,21 +31,29 @@ StateName name_of(u8 state) {
     return found != std::end(kStateNames) ? *found : StateName{state, "", ""};
 }
 
-u32 usable_size(int position, std::string_view size_table) {
+// The table may be large, so it is read once for a pass and only when a disk can take a size from it.
+u32 usable_size(int position, std::optional<std::string>& size_table) {
     const DEV_INFO& disk = dev_info[position];
     const u32 reserve = new_layout ? kNewLayoutReserve : kOldLayoutReserve;
     if (scan_state[position] != RDY || disk.capacity < reserve) return 0;
+    if (!size_table) size_table = platform::read_text_file(kSizeTableFile).value_or("");
     const u32 measured_mb = (disk.capacity - reserve) >> mb_shift();
-    return std::min(measured_mb, lookup_size_file(disk.product, size_table).value_or(measured_mb))
+    return std::min(measured_mb, lookup_size_file(disk.product, *size_table).value_or(measured_mb))
            << mb_shift();
 }
 
 }  // namespace
 
-void set_usable_sizes(int first_position, int count) {
-    const std::string size_table = platform::read_text_file(kSizeTableFile).value_or("");
-    for (int position = first_position; position < first_position + count; ++position)
+void set_usable_sizes(std::span<const int> positions) {
+    std::optional<std::string> size_table;
+    for (const int position : positions)
         if (dev_info[position].present) dev_info[position].usable_size = usable_size(position, size_table);
+}
+
+void set_usable_sizes(int first_position, int count) {
+    std::vector<int> positions(count);
+    std::iota(positions.begin(), positions.end(), first_position);
+    set_usable_sizes(positions);
 }
 
 bool disk_can_serve(const CONFIG_IMAGE& image, int position) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 
 #include "config/model/image.h"
@@ -24,6 +25,7 @@ struct DEV_INFO {
 extern std::array<DEV_INFO, kMaxDevices> dev_info;
 extern std::array<DeviceState, kMaxDevices> scan_state;  // RDY, TAP, CDR, UNF or kNoDevice
 
+void set_usable_sizes(std::span<const int> positions);
 void set_usable_sizes(int first_position, int count);
 
 // Whether the disk found there is ready and large enough for all that the image puts on it.

@@ -1,4 +1,7 @@
 // Loading a controller: its configuration, however it reads, and its devices.
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <random>
 
 #include "config/model/devices.h"
@@ -150,6 +153,35 @@ TEST(SizeTable, CapsADiskAtTheFirstUsableEntry) {
         scenario.write_file("ZODIDEDO.SIZ", table);
         scenario.run(config::main,
                      [&](User&) { EXPECT_EQ(config::dev_info[0].usable_size, size_mb * kMb) << table; });
+    }
+}
+
+// How often the program opens a file of its folder while `action` runs. The closes keep two opens from
+// being told as one.
+int opens_of(const char* name, const std::function<void()>& action) {
+    const int watch = inotify_init1(IN_NONBLOCK);
+    EXPECT_GE(inotify_add_watch(watch, name, IN_OPEN | IN_CLOSE), 0);
+    action();
+    int opens = 0;
+    for (inotify_event event{}; read(watch, &event, sizeof event) == sizeof event;)
+        opens += (event.mask & IN_OPEN) != 0;
+    close(watch);
+    return opens;
+}
+
+TEST(SizeTable, IsReadOnceForTheDisksThatEnteringToolsFinds) {
+    // The first inquiry of a disk that fails leaves its position empty until the next start.
+    const std::string kMissedAtLoad =
+        "[[controller.fault]]\nopcode = 0x04\nnth = 1\nstatus = 0x0F00\n"
+        "[[controller.fault]]\nopcode = 0x04\nnth = 2\nstatus = 0x0F00\n";
+    const std::pair<std::string, int> cases[] = {{"", 0}, {kMissedAtLoad, 1}};
+    for (const auto& [faults, opens] : cases) {
+        Scenario scenario{controller("pci-memory") + disks(3) + faults};
+        scenario.write_file("ZODIDEDO.SIZ", "@SIM DISK         12");
+        scenario.run(config::main, [&](User& user) {
+            EXPECT_EQ(opens_of("ZODIDEDO.SIZ", [&] { user.choose("Tools"); }), opens);
+            for (const int position : {0, 1, 2}) EXPECT_EQ(config::dev_info[position].usable_size, 12 * kMb);
+        });
     }
 }
 
