@@ -31,10 +31,14 @@ StateName name_of(u8 state) {
     return found != std::end(kStateNames) ? *found : StateName{state, "", ""};
 }
 
+// Blocks at the end of every disk that no configuration may use: newer firmware keeps a copy of the
+// configuration there.
+u32 layout_reserve() { return new_layout ? kNewLayoutReserve : kOldLayoutReserve; }
+
 // The table may be large, so it is read once for a pass and only when a disk can take a size from it.
 u32 usable_size(int position, std::optional<std::string>& size_table) {
     const DEV_INFO& disk = dev_info[position];
-    const u32 reserve = new_layout ? kNewLayoutReserve : kOldLayoutReserve;
+    const u32 reserve = layout_reserve();
     if (scan_state[position] != RDY || disk.capacity < reserve) return 0;
     if (!size_table) size_table = platform::read_text_file(kSizeTableFile).value_or("");
     const u32 measured_mb = (disk.capacity - reserve) >> mb_shift();
@@ -57,8 +61,8 @@ void set_usable_sizes(int first_position, int count) {
 }
 
 bool disk_can_serve(const CONFIG_IMAGE& image, int position) {
-    const u32 blocks = std::max<u32>(image.devices[position].size, first_free_block(image, position));
-    return scan_state[position] == RDY && blocks <= u64{dev_info[position].capacity} + 1;
+    const u64 blocks = std::max<u32>(image.devices[position].size, first_free_block(image, position));
+    return scan_state[position] == RDY && blocks + layout_reserve() <= u64{dev_info[position].capacity} + 1;
 }
 
 void set_layout(bool use_new_layout) {

@@ -28,7 +28,8 @@ extern std::array<DeviceState, kMaxDevices> scan_state;  // RDY, TAP, CDR, UNF o
 void set_usable_sizes(std::span<const int> positions);
 void set_usable_sizes(int first_position, int count);
 
-// Whether the disk found there is ready and large enough for all that the image puts on it.
+// Whether the disk found there is ready and large enough for all that the image puts on it, with the
+// current layout's reserve behind that.
 bool disk_can_serve(const CONFIG_IMAGE& image, int position);
 
 // Switches the disk layout, and with it every usable size.

@@ -226,8 +226,10 @@ TEST(Restore, AFailedWriteHaltsAndParametersNeverGoWithoutTheirConfiguration) {
 
 TEST(Restore, ADiskThatCannotServeComesBackDead) {
     const std::string file = backup_of("pci-memory");
-    for (const std::string& stand_in : {std::string{}, disk("1:3", 8), disk("1:3", 64, "type = 'tape'"),
-                                        disk("1:3", 64, "block_size = 1024")}) {
+    // The last is a little short of holding its spans and the reserve behind them.
+    for (const std::string& stand_in :
+         {std::string{}, disk("1:3", 8), disk("1:3", 64, "type = 'tape'"),
+          disk("1:3", 64, "block_size = 1024"), disk_of_blocks("1:3", 16 * kMb + 127)}) {
         Scenario scenario{controller("pci-memory") + disks(2) + stand_in};
         scenario.write_file("file", file);
         scenario.run(config::main, [](User& user) {

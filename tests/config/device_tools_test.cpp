@@ -161,6 +161,30 @@ TEST(DeviceTools, MakeOnlineLeavesADiskTooSmallForItsSpansDead) {
     }
 }
 
+TEST(DeviceTools, MakeOnlineLeavesTheReserveOfTheLayoutFree) {
+    const std::string mirror = drive("raid = 1\ndisks = ['0:0', '0:1']\nblocks_per_disk = 32768");
+    const struct {
+        u32 blocks;
+        platform::Arguments arguments;
+        bool serves;
+    } cases[] = {
+        {32768 + 8, {}, false},      {32768 + 127, {}, false},   {32768 + 128, {}, true},
+        {32768 + 15, {"-c"}, false}, {32768 + 16, {"-c"}, true},
+    };
+    for (const auto& c : cases) {
+        const std::string replacement = disk_of_blocks("0:1", c.blocks, "state = 'dead'");
+        Scenario{controller("eisa") + disk("0:0") + replacement + mirror}.run(
+            config::main, c.arguments, [&](User& user) {
+                user.choose("Tools");
+                make_online(user, 0, 1);
+                if (!c.serves)
+                    acknowledge(user, "Failed to start the device. The state of the Device is DEAD.");
+                EXPECT_EQ(stored_state(user, {0, 1}), c.serves ? sim::kOnline : sim::kDead) << c.blocks;
+                EXPECT_EQ(cell(user, 0, 1), c.serves ? "ONL" : "DED");
+            });
+    }
+}
+
 TEST(DeviceTools, ADiskConnectedLateIsFoundOnEntering) {
     Scenario{controller("pci-memory") + kArray + disk("1:0", 16, "failing_operations = [0x12]")}.run(
         config::main, [](User& user) {

@@ -14,10 +14,15 @@ using platform::kEsc;
 
 inline constexpr u32 kMb = 2048;  // blocks
 
+// A disk of so many blocks, with any further keys.
+inline std::string disk_of_blocks(const std::string& at, u32 blocks, const std::string& keys = "") {
+    return platform::format("[[controller.device]]\nat = '%s'\nblocks = %u\n%s\n", at.c_str(), blocks,
+                            keys.c_str());
+}
+
 // A disk with so many usable MB, with any further keys.
 inline std::string disk(const std::string& at, u32 size_mb = 16, const std::string& keys = "") {
-    return platform::format("[[controller.device]]\nat = '%s'\nblocks = %u\n%s\n", at.c_str(),
-                            (size_mb + 1) * kMb, keys.c_str());
+    return disk_of_blocks(at, (size_mb + 1) * kMb, keys);
 }
 
 // On channel 0, from target 0 up.
