@@ -52,13 +52,27 @@ MenuResult make_online(int position) {
                     "Choose YES to make drive ONLINE, NO or <ESC> to Previous Menu"))
         return MenuResult::stay;
 
-    // The start measures the disk anew. One smaller than its spans, as a format to larger blocks can
-    // leave it, cannot hold its part of the drives.
+    // Every start measures the disk anew. One smaller than its spans and the reserve, as a replacement or a
+    // format to larger blocks can leave it, cannot hold its part of the drives. So it is measured first in
+    // the state that it holds, and only one that can serve is put online: whichever start is refused or
+    // goes unanswered, no array is left relying on a disk that cannot serve.
+    const auto can_serve = [&](StartResult result) {
+        return result.present && disk_can_serve(controller_copy.image, position);
+    };
+    constexpr const char* kLeftDead = "Failed to start the device. The state of the Device is DEAD.";
+    const StartResult measured = change_state(position, controller_copy.dev_state[position]);
+    if (!measured.accepted || !can_serve(measured)) {
+        message_box(kLeftDead);
+        return MenuResult::close;
+    }
     const StartResult result = change_state(position, ONL);
-    const bool can_serve = result.present && disk_can_serve(controller_copy.image, position);
-    if (result.accepted && !can_serve) change_state(position, DED);  // no array may rely on it
-    if (!result.accepted || !can_serve)
-        message_box("Failed to start the device. The state of the Device is DEAD.");
+    if (!result.accepted) {
+        message_box(kLeftDead);
+    } else if (!can_serve(result)) {  // measured again, it falls short now
+        message_box(change_state(position, DED).accepted
+                        ? kLeftDead
+                        : "Failed to start the device. The state of the Device is ONLINE.");
+    }
     return MenuResult::close;
 }
 

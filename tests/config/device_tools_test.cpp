@@ -185,6 +185,52 @@ TEST(DeviceTools, MakeOnlineLeavesTheReserveOfTheLayoutFree) {
     }
 }
 
+TEST(DeviceTools, NoRefusedOrUnansweredStartOfMakeOnlineLeavesOnlineADiskThatCannotServe) {
+    constexpr const char *kDead = "Failed to start the device. The state of the Device is DEAD.",
+                         *kOnline = "Failed to start the device. The state of the Device is ONLINE.";
+    constexpr std::optional<u16> kSilent;
+    constexpr u32 kTooSmall = 16384, kLargeEnough = 17 * kMb;
+    struct Fault {
+        CommandCode opcode;
+        u32 nth;  // from the first of Make Online
+        std::optional<u16> status;
+    };
+    const struct {
+        u32 blocks;
+        std::vector<Fault> faults;
+        u8 held;
+        const char* message;  // none: the run halts
+    } cases[] = {
+        {kTooSmall, {{CMD_STARTDEV, 1, 0x0F00}}, sim::kDead, kDead},
+        {kTooSmall, {{CMD_STARTDEV, 1, kSilent}}, sim::kDead, nullptr},
+        {kTooSmall, {{CMD_STARTDEV, 2, 0x0F00}}, sim::kDead, kDead},
+        {kTooSmall, {{CMD_STARTDEV, 2, kSilent}}, sim::kDead, kDead},
+        {kLargeEnough, {{CMD_STARTDEV, 1, 0x0F00}}, sim::kDead, kDead},
+        {kLargeEnough, {{CMD_STARTDEV, 1, kSilent}}, sim::kDead, nullptr},
+        {kLargeEnough, {{CMD_STARTDEV, 2, 0x0F00}}, sim::kDead, kDead},
+        {kLargeEnough, {{CMD_STARTDEV, 2, kSilent}}, sim::kDead, nullptr},
+        // The disk answers the inquiry after the first start, but not the one after the second.
+        {kLargeEnough, {{CMD_PASSTHRU, 3, 0x0E}}, sim::kDead, kDead},
+        {kLargeEnough, {{CMD_PASSTHRU, 3, 0x0E}, {CMD_STARTDEV, 3, 0x0F00}}, sim::kOnline, kOnline},
+    };
+    const std::string mirror = drive("raid = 1\ndisks = ['0:0', '0:1']\nblocks_per_disk = 32768");
+    for (const auto& c : cases) {
+        const std::string replacement = disk_of_blocks("0:1", c.blocks, "state = 'dead'");
+        Scenario{controller("eisa") + disk("0:0") + replacement + mirror}.run(config::main, [&](User& user) {
+            user.choose("Tools");
+            sim::Controller& board = user.controller();
+            for (const Fault& fault : c.faults)
+                board.description.faults.push_back(
+                    {fault.opcode, board.commands_taken_by_opcode[fault.opcode] + fault.nth, fault.status});
+            make_online(user, 0, 1);
+            if (c.message) acknowledge(user, c.message);
+            EXPECT_EQ(user.halted(), !c.message);
+            EXPECT_EQ(stored_state(user, {0, 1}), c.held);
+            EXPECT_EQ(cell(user, 0, 1), c.held == sim::kOnline ? "ONL" : "DED");
+        });
+    }
+}
+
 TEST(DeviceTools, ADiskConnectedLateIsFoundOnEntering) {
     Scenario{controller("pci-memory") + kArray + disk("1:0", 16, "failing_operations = [0x12]")}.run(
         config::main, [](User& user) {
