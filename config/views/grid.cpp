@@ -58,8 +58,7 @@ const ModeRule kModeRules[] = {
          return in_state(p, {DED, WOL}) && present(p);
      }},
     {"Select a drive using cursor keys, hit <ENTER> to View errors, <ESC> to quit",
-     [](int p) { return dev_info[p].is_disk(); },
-     [](int p) { return dev_info[p].is_disk() && controller_copy.image.devices[p].present; }},
+     [](int p) { return dev_info[p].is_disk(); }},
     {"For every drive, select a drive using cursor keys, hit <ENTER>, <ESC> to Format",
      [](int p) {
          return in_state(p, {DED, RDY, UNF}) && present(p);

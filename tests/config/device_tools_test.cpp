@@ -57,6 +57,17 @@ TEST(DeviceTools, ErrorCountsAreThoseOfThePickedDisk) {
     }
 }
 
+TEST(DeviceTools, ErrorCountsOpenWhenNoDiskIsConfigured) {
+    Scenario{controller("pci-memory") + disk("1:2", 16, "error_counts = [1, 22, 255, 4]") +
+             disk("1:3", 16, "type = 'tape'")}
+        .run(config::main, [](User& user) {
+            user.choose("Tools");
+            user.press('2');
+            user.pick_device(1, 2);
+            user.see("Soft Errors   :   22");
+        });
+}
+
 TEST(DeviceTools, KillAndMakeOnlineReachTheControllerAndTheNextSave) {
     for (const char* const attach : {"mca", "pci-memory"}) {
         Scenario{controller(attach) + kArray + disk("1:0")}.run(config::main, [](User& user) {
