@@ -23,7 +23,8 @@ struct Run {
     int totalQel;
     std::vector<qellib::PCI_INFO> PciInfo;  // the blank boards
     std::string version;
-    bool canExit = false;  // an option has done the work
+    bool canExit = false;  // -b, or a -c that has done the work
+    bool flashed = false;  // by -c
 };
 
 void handle_option(Run& run, const Option& option) {
@@ -37,7 +38,7 @@ void handle_option(Run& run, const Option& option) {
                 print("Error: CtrlOption failed\n");
                 platform::exit(ExitCode);
             }
-            run.canExit = true;
+            run.canExit = run.flashed = true;
             break;
         case 'D': DisplayOption(run.totalQel); platform::exit(ExitCode);
         case 'I': I2OBitOption(run.totalQel, option.vok_optarg); platform::exit(ExitCode);
@@ -61,6 +62,8 @@ int main(const platform::Arguments& arguments) {
 
     CommandLine line{arguments};
     while (const auto option = line.vok_getopt("b:B:c:C:dDi:I:q:Q:r:R:v:V:")) handle_option(run, *option);
+    // -b does nothing yet. Alone it has upgraded nothing, which the halt would report as done.
+    if (run.canExit && !run.flashed && run.version.empty() && line.rest().empty()) return kExitFailed;
     if (run.canExit) restart();
 
     require_working_controller(run.totalQel);

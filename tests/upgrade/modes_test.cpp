@@ -74,6 +74,39 @@ TEST(Options, AreHandledInTheirOrder) {
     }
 }
 
+TEST(Options, BDoesNothingSoAloneItIsNoSuccessAndBesideAModeItHaltsAsBefore) {
+    constexpr const char* kHalt = "-b option not working yet...\n\n\nPlease cycle power";
+    const struct {
+        platform::Arguments arguments;
+        const char* typed;
+        int status;
+        bool halted, flashed;
+        std::string text;
+    } cases[] = {
+        {{"-b", "x"}, "", 1, false, false, "-b option not working yet...\n"},
+        {{"-qsilent", "-bx", "-by"}, "", 1, false, false, "yet...\n-b option not working yet...\n"},
+        {{"-b", "x", "f"}, "", 0, true, false, kHalt},
+        {{"-b", "x", "-v4"}, "", 0, true, false, kHalt},
+        {{"-b", "x", "-c0=f"}, "yy", 0, true, true, "Upgraded.\n\n\nPlease cycle power"},
+        {{"-c0=f", "-b", "x"}, "yy", 0, true, true, "Upgraded.\n" + std::string{kHalt}},
+        {{"-b", "x", "-c0=empty"}, "", 2, false, false, "No image file to flash\nError: CtrlOption failed\n"},
+        {{"-b", "x", "-qsilent", "-d"}, "", 0, false, false, "Diagnostics: Ver 1.00-01 Released"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        Scenario scenario;
+        for (const char* name : {"f", "fwph.4"}) scenario.write_file(name, any_board());
+        scenario.write_file("empty", "");
+        scenario.run(upgrade::main, c.arguments, [&](User& user) {
+            user.type(c.typed);
+            expect_end(user, c.status, c.text);
+            EXPECT_EQ(user.halted(), c.halted);
+            EXPECT_TRUE(c.status == 0 || user.output().ends_with(c.text)) << c.text;
+            EXPECT_EQ(!flash_untouched(user), c.flashed);
+        });
+    }
+}
+
 TEST(Options, AVersionTextThatFillsItsFieldEndsThere) {
     Scenario scenario;
     scenario.write_file("f", record(bios, 0x10, {1, 0}, "x").replace(24, 64, 64, 'v'));
