@@ -269,6 +269,64 @@ TEST(WholeFlash, ThatEndsInMidPieceIsNotProgrammed) {
     });
 }
 
+// A board with a descriptor table, with the -v text that its firmware takes, its default file name, the
+// flash that it reports, and the size of a whole-flash image for it and the place of that image's table.
+struct TableBoard {
+    std::string keys;
+    const char* version;
+    const char* default_file;
+    u32 flash;
+    std::size_t file_size, table;
+};
+
+struct Naming {
+    platform::Arguments arguments;
+    const char* typed;
+    const char* end;  // once the file is refused
+};
+
+// Each way of naming the file to a board, and what the operator types for it.
+std::vector<Naming> namings(const TableBoard& board) {
+    constexpr const char* kFailed = "\n\nERROR ! Failed to program Controller#0.\n";
+    return {{{"f"}, "", kFailed},
+            {{}, "f\n", "\n\nERROR ! Failed to program Controller#0\n"},
+            {{board.version}, "", kFailed},
+            {{"-c0=f"}, "y", "Controller 0 was not Upgraded.\nError: CtrlOption failed\n"}};
+}
+
+// Refused with its reason before anything reached the image memory: nothing stored, programmed or halted.
+void refuse_in_every_mode(Scenario& scenario, const TableBoard& board, const std::string& file,
+                          const std::string& reason) {
+    for (const char* name : {"f", board.default_file}) scenario.write_file(name, file);
+    for (const Naming& naming : namings(board)) {
+        SCOPED_TRACE(board.keys + (naming.arguments.empty() ? "prompted" : naming.arguments.front()));
+        scenario.run(upgrade::main, naming.arguments, [&](User& user) {
+            if (!user.exit_status()) user.type(naming.typed);
+            expect_end(user, 2, reason + naming.end);
+            EXPECT_FALSE(user.halted() || user.printed("successfully"));
+            EXPECT_TRUE(user.commands(0x21).empty()) << "stored";
+            EXPECT_TRUE(flash_untouched(user));
+        });
+    }
+}
+
+TEST(WholeFlash, LargerThanTheBoardsFlashIsRefusedInEveryModeAndSaysWhy) {
+    const TableBoard boards[] = {
+        {one_board("pci-memory", ", board_id = 0x03020010, flash_size = 0x60000"), "-v4", "fwpb.4", 0x60000,
+         0x80000, kMemoryBoardTable},
+        {one_board("pci-memory", ", flash_size = 0x40000"), "-v4", "fwph.4", 0x40000, 0x80000,
+         kMemoryBoardTable},
+        {one_board("bridge", ", flash_size = 0x60000"), "-v5", "Unknown.5", 0x60000, 0x100000, kBridgeTable},
+    };
+    for (const TableBoard& board : boards) {
+        Scenario scenario{board.keys};
+        char reason[80];
+        std::snprintf(reason, sizeof reason, "does not fit the flash of Controller#0, 0x%x bytes\n",
+                      board.flash);
+        refuse_in_every_mode(scenario, board, whole_flash(board.file_size, board.table), reason);
+    }
+}
+
 TEST(Display, KeepsWithinADamagedTableAndGoesOnAfterABadOne) {
     Scenario scenario{"controller = [{ attach = 'bridge' }, { attach = 'bridge' }, { attach = 'mca' }]"};
     scenario.before_start = [](sim::Machine& machine) {

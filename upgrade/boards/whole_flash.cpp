@@ -75,7 +75,12 @@ bool StoreFullImage(const std::string& SrcFile, u64 fileSize) {
         print("StoreFullImage: REad Flash Desc Failed\n");
         qel_error();
     }
-    if (!ShowFileComponent(SrcFile) || current().flash_size < kSmallestWholeFlash) return false;
+    if (!ShowFileComponent(SrcFile)) return false;
+    if (current().flash_size < kSmallestWholeFlash) {
+        print("The image in %s does not fit the flash of Controller#%d, 0x%x bytes\n", SrcFile.c_str(),
+              qellib::curr_qel, current().flash_size);
+        return false;
+    }
 
     const u64 room = current().flash_size - image_base();
     for (u64 offset = 0; offset < std::min(room, fileSize); offset += kImageSize) {
