@@ -327,6 +327,64 @@ TEST(WholeFlash, LargerThanTheBoardsFlashIsRefusedInEveryModeAndSaysWhy) {
     }
 }
 
+// Its table also lists a BIOS of that size at that place.
+std::string with_bios_at(const TableBoard& board, u32 offset, u32 size) {
+    std::string file = whole_flash(board.file_size, board.table);
+    sim::Bytes bytes(64);
+    sim::put_le(bytes, 0, 4, offset);
+    sim::put_le(bytes, 4, 4, size);
+    bytes[8] = bios;
+    overwrite(file, board.table + descriptor(2), {bytes.begin(), bytes.end()});
+    file[board.table + 10] = 3;
+    return file;
+}
+
+TEST(WholeFlash, WhoseTableListsAComponentOutsideTheBoardsImageIsRefusedInEveryMode) {
+    const TableBoard boards[] = {
+        {one_board("pci-memory"), "-v4", "fwph.4", 0x80000, 0x80000, kMemoryBoardTable},
+        {one_board("pci-memory", ", flash_size = 0x100000"), "-v4", "fwph.4", 0x100000, 0x80000,
+         kMemoryBoardTable},
+        {one_board("pci-memory", ", device_id = 0x11"), "-v4", "fwph.4", 0x80000, 0x80000, kMemoryBoardTable},
+        {one_board("pci-memory", ", board_id = 0x03020010"), "-v4", "fwpb.4", 0x80000, 0x80000,
+         kMemoryBoardTable},
+        {one_board("bridge"), "-v5", "Unknown.5", 0x100000, 0x100000, kBridgeTable},
+        {one_board("bridge", ", device_id = 0x21"), "-v4", "Unknown.4", 0x100000, 0x100000, kBridgeTable},
+    };
+    constexpr u32 kFarOff = 0x358000, kSize = 0x8000;
+    const auto outside = [](u32 offset) {
+        char reason[100];
+        std::snprintf(reason, sizeof reason,
+                      "places an image of type 3 at 0x%x, outside the flash of Controller#0\n", offset);
+        return std::string{reason};
+    };
+    for (const TableBoard& board : boards) {
+        Scenario scenario{board.keys};
+        refuse_in_every_mode(scenario, board, with_bios_at(board, kFarOff, kSize), outside(kFarOff));
+        // Past the end, round to the start, and then again where every question is answered yes.
+        for (const u32 offset : {board.flash - kSize / 2, 0xFFFFC000, kFarOff}) {
+            scenario.write_file("f", with_bios_at(board, offset, kSize));
+            scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+                expect_end(user, 2, outside(offset));
+                EXPECT_TRUE(user.commands(0x21).empty() && flash_untouched(user));
+            });
+        }
+
+        // The board's own table still sends a BIOS where the image memory has room for it.
+        const u16 family = board.table == kBridgeTable ? 0x20 : 0x10;
+        scenario.write_file("f", filled(bios, family, 0x100));
+        scenario.run(upgrade::main, {"-qsilent", "f"}, [](User& user) {
+            expect_success(user);
+            EXPECT_FALSE(flash_untouched(user));
+        });
+
+        scenario.write_file("f", with_bios_at(board, board.flash - kSize, kSize));
+        scenario.run(upgrade::main, {"-qsilent", "f"}, [](User& user) {
+            expect_success(user);
+            EXPECT_FALSE(flash_untouched(user));
+        });
+    }
+}
+
 TEST(Display, KeepsWithinADamagedTableAndGoesOnAfterABadOne) {
     Scenario scenario{"controller = [{ attach = 'bridge' }, { attach = 'bridge' }, { attach = 'mca' }]"};
     scenario.before_start = [](sim::Machine& machine) {

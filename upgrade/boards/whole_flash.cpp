@@ -37,13 +37,24 @@ u32 image_base() {
     return current().device_id == pci::kMemoryBoard ? current().flash_size - kSmallestWholeFlash : 0;
 }
 
-bool ShowFileComponent(const std::string& SrcFile) {
+bool ShowFileComponent(const std::string& SrcFile, SYSFLASHDESCRIPTORTBL& table) {
     if (!read_fully(SrcFile, image().first(descriptor_area().Size), descriptor_area().Offset, "Err0"))
         return false;
-    SYSFLASHDESCRIPTORTBL table;
     std::ranges::copy(image().first(sizeof table), bytes_of(table).begin());
     print("\nDetails of the components present in the file %s\n", SrcFile.c_str());
     return ShowBinaryVersions(table, TableSource::file);
+}
+
+// Once programmed, the file's table is the board's: every later component goes where it says, and a place
+// outside the image memory would make each of those stores fail.
+bool lies_in_image_memory(const std::string& SrcFile, const SYSFLASHDESCRIPTORTBL& table) {
+    for (const SYSIMAGEDESCRIPTORTBL& component : descriptors(table)) {
+        if (component.Size == 0 || u64{component.Offset} + component.Size <= current().flash_size) continue;
+        print("The table in %s places an image of type %d at 0x%x, outside the flash of Controller#%d\n",
+              SrcFile.c_str(), component.RecordType, u32{component.Offset}, qellib::curr_qel);
+        return false;
+    }
+    return true;
 }
 
 // Makes the table that came with the file tell the truth about a boot block that stays.
@@ -75,12 +86,14 @@ bool StoreFullImage(const std::string& SrcFile, u64 fileSize) {
         print("StoreFullImage: REad Flash Desc Failed\n");
         qel_error();
     }
-    if (!ShowFileComponent(SrcFile)) return false;
+    SYSFLASHDESCRIPTORTBL table;
+    if (!ShowFileComponent(SrcFile, table)) return false;
     if (current().flash_size < kSmallestWholeFlash) {
         print("The image in %s does not fit the flash of Controller#%d, 0x%x bytes\n", SrcFile.c_str(),
               qellib::curr_qel, current().flash_size);
         return false;
     }
+    if (!lies_in_image_memory(SrcFile, table)) return false;
 
     const u64 room = current().flash_size - image_base();
     for (u64 offset = 0; offset < std::min(room, fileSize); offset += kImageSize) {
