@@ -1,5 +1,7 @@
 #include "config/controller/load.h"
 
+#include <vector>
+
 #include "config/access/dispatcher.h"
 #include "config/access/identify.h"
 #include "config/access/table.h"

@@ -1,6 +1,8 @@
 #include "config/model/devices.h"
 
 #include <numeric>
+#include <optional>
+#include <vector>
 
 #include "config/access/table.h"
 #include "config/model/size_table.h"
