@@ -10,35 +10,10 @@
 #include "config/controller/scan.h"
 #include "config/model/copies.h"
 #include "config/model/devices.h"
-#include "config/model/sizes.h"
 #include "config/options/options.h"
 #include "config/shell/boxes.h"
 
 namespace config {
-namespace {
-
-// The layout is stored nowhere. A configuration that reaches into the larger reserve, or has spans that
-// are no multiple of the larger chunk, was made with the old one.
-bool layout_reserve_ok() {
-    for (int position = 0; position < position_count(); ++position) {
-        const P_D_E& entry = controller_copy.image.devices[position];
-        const i64 reserve = i64{dev_info[position].capacity} - entry.size;
-        if (entry.present && reserve >= 0 && reserve < kNewLayoutReserve) return false;
-    }
-    return true;
-}
-
-bool layout_spans_ok() {
-    bool aligned = true;
-    for (const SYS_DRIVE& drive : controller_copy.image.sys_drives())
-        for_each_span(drive, [&](const SD_SPAN& span) {
-            aligned &= (span.blocks - span.first_block) % kLargeChunk == 0;
-        });
-    return aligned;
-}
-
-}  // namespace
-
 void open_ctrl() {
     clear_model(true);
     qeli_dis(curr_qel);
@@ -65,7 +40,7 @@ void open_ctrl() {
     recognize_layout();
 }
 
-void recognize_layout() { set_layout(!options.force_old_format && layout_reserve_ok() && layout_spans_ok()); }
+void recognize_layout() { set_layout(made_in_new_layout(controller_copy.image)); }
 
 void restart_absent_devices() {
     const Window busy = show_help_line(kStartingDrives);

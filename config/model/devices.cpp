@@ -35,12 +35,32 @@ StateName name_of(u8 state) {
 
 // Blocks at the end of every disk that no configuration may use: newer firmware keeps a copy of the
 // configuration there.
-u32 layout_reserve() { return new_layout ? kNewLayoutReserve : kOldLayoutReserve; }
+u32 layout_reserve(bool in_new_layout) { return in_new_layout ? kNewLayoutReserve : kOldLayoutReserve; }
+
+// A configuration that reaches into the larger reserve of a disk found now was made with the old layout.
+bool reserves_fit_new_layout(const CONFIG_IMAGE& image) {
+    for (int position = 0; position < position_count(); ++position) {
+        const P_D_E& entry = image.devices[position];
+        const i64 reserve = i64{dev_info[position].capacity} - entry.size;
+        if (entry.present && reserve >= 0 && reserve < kNewLayoutReserve) return false;
+    }
+    return true;
+}
+
+// So was one with spans that are no multiple of the larger chunk.
+bool spans_fit_new_layout(const CONFIG_IMAGE& image) {
+    bool aligned = true;
+    for (const SYS_DRIVE& drive : image.sys_drives())
+        for_each_span(drive, [&](const SD_SPAN& span) {
+            aligned &= (span.blocks - span.first_block) % kLargeChunk == 0;
+        });
+    return aligned;
+}
 
 // The table may be large, so it is read once for a pass and only when a disk can take a size from it.
 u32 usable_size(int position, std::optional<std::string>& size_table) {
     const DEV_INFO& disk = dev_info[position];
-    const u32 reserve = layout_reserve();
+    const u32 reserve = layout_reserve(new_layout);
     if (scan_state[position] != RDY || disk.capacity < reserve) return 0;
     if (!size_table) size_table = platform::read_text_file(kSizeTableFile).value_or("");
     const u32 measured_mb = (disk.capacity - reserve) >> mb_shift();
@@ -62,9 +82,14 @@ void set_usable_sizes(int first_position, int count) {
     set_usable_sizes(positions);
 }
 
-bool disk_can_serve(const CONFIG_IMAGE& image, int position) {
+bool made_in_new_layout(const CONFIG_IMAGE& image) {
+    return !options.force_old_format && reserves_fit_new_layout(image) && spans_fit_new_layout(image);
+}
+
+bool disk_can_serve(const CONFIG_IMAGE& image, int position, bool in_new_layout) {
     const u64 blocks = std::max<u32>(image.devices[position].size, first_free_block(image, position));
-    return scan_state[position] == RDY && blocks + layout_reserve() <= u64{dev_info[position].capacity} + 1;
+    return scan_state[position] == RDY &&
+           blocks + layout_reserve(in_new_layout) <= u64{dev_info[position].capacity} + 1;
 }
 
 void set_layout(bool use_new_layout) {

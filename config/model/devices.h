@@ -28,9 +28,13 @@ extern std::array<DeviceState, kMaxDevices> scan_state;  // RDY, TAP, CDR, UNF o
 void set_usable_sizes(std::span<const int> positions);
 void set_usable_sizes(int first_position, int count);
 
+// The layout is stored nowhere, so a start tells it from the configuration and the disks found: the
+// old one with option -c, else the new one unless the configuration could not have been made in it.
+bool made_in_new_layout(const CONFIG_IMAGE& image);
+
 // Whether the disk found there is ready and large enough for all that the image puts on it, with the
-// current layout's reserve behind that.
-bool disk_can_serve(const CONFIG_IMAGE& image, int position);
+// reserve of the layout behind that.
+bool disk_can_serve(const CONFIG_IMAGE& image, int position, bool in_new_layout);
 
 // Switches the disk layout, and with it every usable size.
 void set_layout(bool use_new_layout);

@@ -2,7 +2,6 @@
 
 #include "config/access/dispatcher.h"
 #include "config/access/table.h"
-#include "config/controller/load.h"
 #include "config/controller/param_block.h"
 #include "config/controller/read_config.h"
 #include "config/controller/write_config.h"
@@ -68,11 +67,12 @@ void check_stripe_change(const CONFIG_IMAGE& image, const CTRL_PARAMS& params) {
 }
 
 // The file tells of the disks of its day. The controller would take its word for those that are here now.
-void mark_unfit_disks_dead(CONFIG_IMAGE& image) {
+void mark_unfit_disks_dead(CONFIG_IMAGE& image, bool in_new_layout) {
     std::vector<int> unfit;
     for (int position = 0; position < position_count(); ++position) {
         P_D_E& entry = image.devices[position];
-        if (!is_configured(image, position) || entry.status == DED || disk_can_serve(image, position))
+        if (!is_configured(image, position) || entry.status == DED ||
+            disk_can_serve(image, position, in_new_layout))
             continue;
         entry.status = DED;
         unfit.push_back(position);
@@ -103,13 +103,17 @@ void restore_config() {
     if (!backup) return;
     if (backup->params) read_held_params();  // a controller that fails here is not written to
     check_stripe_change(backup->image, backup->params.value_or(ctrl_params));
-    mark_unfit_disks_dead(backup->image);
+    // A backup made in the old layout needs only the smaller reserve behind its spans. Each disk is
+    // judged in the layout that the next start will see in the restored configuration, and the run goes
+    // on in that one, so that a Make Online after it judges the same way.
+    const bool restored_layout = made_in_new_layout(backup->image);
+    mark_unfit_disks_dead(backup->image, restored_layout);
     if (!ask_yes_no(kRestoreQuestion, kRestoreHelp)) return;
 
     if (!write_backup(*backup))
         fatal_box("Writing configuration to FLASH failed. Restore configuration failed.");
     read_config();
-    recognize_layout();
+    set_layout(restored_layout);
     copy_to_working();
     redraw_device_grid();
     wait_with_help_line("Configuration restored successfully. Press any key to continue");

@@ -5,6 +5,7 @@
 #include "config/controller/scan.h"
 #include "config/model/copies.h"
 #include "config/model/devices.h"
+#include "config/model/sizes.h"
 #include "config/shell/boxes.h"
 
 namespace config {
@@ -57,7 +58,7 @@ MenuResult make_online(int position) {
     // the state that it holds, and only one that can serve is put online: whichever start is refused or
     // goes unanswered, no array is left relying on a disk that cannot serve.
     const auto can_serve = [&](StartResult result) {
-        return result.present && disk_can_serve(controller_copy.image, position);
+        return result.present && disk_can_serve(controller_copy.image, position, new_layout);
     };
     constexpr const char* kLeftDead = "Failed to start the device. The state of the Device is DEAD.";
     const StartResult measured = change_state(position, controller_copy.dev_state[position]);

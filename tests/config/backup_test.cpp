@@ -226,10 +226,10 @@ TEST(Restore, AFailedWriteHaltsAndParametersNeverGoWithoutTheirConfiguration) {
 
 TEST(Restore, ADiskThatCannotServeComesBackDead) {
     const std::string file = backup_of("pci-memory");
-    // The last is a little short of holding its spans and the reserve behind them.
+    // The last is a little short of holding its spans and even the old layout's reserve behind them.
     for (const std::string& stand_in :
          {std::string{}, disk("1:3", 8), disk("1:3", 64, "type = 'tape'"),
-          disk("1:3", 64, "block_size = 1024"), disk_of_blocks("1:3", 16 * kMb + 127)}) {
+          disk("1:3", 64, "block_size = 1024"), disk_of_blocks("1:3", 16 * kMb + 15)}) {
         Scenario scenario{controller("pci-memory") + disks(2) + stand_in};
         scenario.write_file("file", file);
         scenario.run(config::main, [](User& user) {
@@ -242,6 +242,71 @@ TEST(Restore, ADiskThatCannotServeComesBackDead) {
             acknowledge(user, kRestored);
             user.see("DED");
             EXPECT_EQ(user.controller().stored_configuration().drive_state(0), sim::DriveState::critical);
+        });
+    }
+}
+
+// Disks with room behind 16 MB for the old layout's reserve, not for the new one's. The layout is stored
+// nowhere, so a restore must see it in the file as the next start would.
+TEST(Restore, ABackupComesBackInTheLayoutItWasMadeIn) {
+    const std::vector<sim::Address> kPack{{0, 0}, {0, 1}, {0, 2}};
+    const auto machine = [](const char* attach, u32 last_disk_blocks) {
+        return controller(attach) + disk_of_blocks("0:0", 16 * kMb + 67) +
+               disk_of_blocks("0:1", 16 * kMb + 67) + disk_of_blocks("0:2", last_disk_blocks);
+    };
+    const auto restored = [&](User& user, sim::DriveState drive, std::vector<u8> disks) {
+        const sim::Configuration held = user.controller().stored_configuration();
+        EXPECT_EQ(held.drive_state(0), drive);
+        for (std::size_t k = 0; k < kPack.size(); ++k)
+            EXPECT_EQ(held.device(kPack[k]), (sim::DeviceEntry{true, disks[k], 16 * kMb})) << k;
+    };
+    const std::vector<u8> kAllOnline(3, sim::kOnline);
+    for (const char* const attach : {"eisa", "pci-memory"}) {  // the older and the newer form of file
+        SCOPED_TRACE(attach);
+        Scenario scenario{machine(attach, 16 * kMb + 67)};
+        scenario.run(config::main, {"-c"}, [&](User& user) {
+            user.choose("View/Update");
+            define_packs(user, {kPack});
+            user.choose("Define System Drive");
+            create_drive(user, "5");
+            save(user);
+            user.press(' ');
+            user.choose("Tools");
+            back_up(user, "file");
+            acknowledge(user, kSaved);
+            clear(user);
+            acknowledge(user, "Configuration cleared.");
+            restore(user, "file");
+            acknowledge(user, kRestored);
+            restored(user, sim::DriveState::online, kAllOnline);
+        });
+        scenario.run(config::main, [&](User& user) {
+            user.choose("Tools");
+            restore(user, "file");  // over the configuration that the controller holds
+            acknowledge(user, kRestored);
+            clear(user);
+            acknowledge(user, "Configuration cleared.");
+            restore(user, "file");
+            acknowledge(user, kRestored);
+            restored(user, sim::DriveState::online, kAllOnline);
+
+            kill(user, 0, 1);
+            make_online(user, 0, 1);  // judged in the restored layout too
+            user.see_no("Failed to start the device.");
+            restored(user, sim::DriveState::online, kAllOnline);
+        });
+        scenario.machine = machine(attach, 16 * kMb + 15);
+        scenario.run(config::main, [&](User& user) {
+            user.choose("Tools");
+            clear(user);
+            acknowledge(user, "Configuration cleared.");
+            begin_restore(user, "file");
+            acknowledge(
+                user,
+                "1 drive(s) of this configuration are missing or too small, the first at Channel 0, Target 2.");
+            answer(user, kRestoreQuestion, "YES");
+            acknowledge(user, kRestored);
+            restored(user, sim::DriveState::critical, {sim::kOnline, sim::kOnline, sim::kDead});
         });
     }
 }

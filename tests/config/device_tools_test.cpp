@@ -19,13 +19,6 @@ std::string cell(User& user, int channel, int target) {
     return text;
 }
 
-void make_online(User& user, int channel, int target) {
-    user.choose("Make Online");
-    user.pick_device(channel, target);
-    acknowledge(user, "could cause data to be corrupted.");
-    answer(user, "Do you really want to make drive ONLINE ?", "YES");
-}
-
 void format(User& user, std::initializer_list<sim::Address> disks, std::string_view confirmation = "YES") {
     user.choose("Format Drive");
     for (const auto [channel, target] : disks) {

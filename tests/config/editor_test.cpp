@@ -7,35 +7,6 @@ using sim::SystemDrive;
 
 namespace {
 
-// From the Pack Definition menu, and back to it.
-void create_pack(User& user, const std::vector<Address>& members) {
-    user.choose("Create  Pack");
-    for (const auto [channel, target] : members) user.pick_device(channel, target);
-    if (user.shows("<ESC> to Close Pack")) user.press(kEsc);
-}
-
-// From the editor's menu, and back to it; the packs are arranged in this order.
-void define_packs(User& user, const std::vector<std::vector<Address>>& packs) {
-    user.choose("Define Pack");
-    for (const auto& members : packs) create_pack(user, members);
-    user.choose("Arrange Pack");
-    for (const auto& members : packs) user.pick_device(members[0].channel, members[0].target);
-}
-
-// From the System Drive Definition menu; without a size, the one offered.
-void create_drive(User& user, const std::string& level, const std::string& size_mb = "") {
-    user.choose("Create System Drive");
-    user.choose("RAID " + level);
-    user.type(size_mb + '\r');
-    answer(user, "Do you want to Create this System drive ?", "YES");
-}
-
-// From one of the editor's two sub-menus.
-void save(User& user) {
-    user.press(kEsc, 2);
-    answer(user, "SAVE configuration ?", "YES");
-}
-
 std::vector<SystemDrive> drives_held(const User& user) {
     const sim::Configuration held = user.controller().stored_configuration();
     std::vector<SystemDrive> drives;

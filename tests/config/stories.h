@@ -62,6 +62,35 @@ inline void configure_automatically(User& user, bool standby = false) {
     answer(user, "Do you want to have Write Cache enabled ?", "YES");
 }
 
+// From the Pack Definition menu, and back to it.
+inline void create_pack(User& user, const std::vector<sim::Address>& members) {
+    user.choose("Create  Pack");
+    for (const auto [channel, target] : members) user.pick_device(channel, target);
+    if (user.shows("<ESC> to Close Pack")) user.press(kEsc);
+}
+
+// From the editor's menu, and back to it; the packs are arranged in this order.
+inline void define_packs(User& user, const std::vector<std::vector<sim::Address>>& packs) {
+    user.choose("Define Pack");
+    for (const auto& members : packs) create_pack(user, members);
+    user.choose("Arrange Pack");
+    for (const auto& members : packs) user.pick_device(members[0].channel, members[0].target);
+}
+
+// From the System Drive Definition menu; without a size, the one offered.
+inline void create_drive(User& user, const std::string& level, const std::string& size_mb = "") {
+    user.choose("Create System Drive");
+    user.choose("RAID " + level);
+    user.type(size_mb + '\r');
+    answer(user, "Do you want to Create this System drive ?", "YES");
+}
+
+// From one of the editor's two sub-menus.
+inline void save(User& user) {
+    user.press(kEsc, 2);
+    answer(user, "SAVE configuration ?", "YES");
+}
+
 // These start in the Main Menu, and stop at the outcome or at the first box that comes before it.
 inline void select_drives(User& user, std::string_view menu, const std::vector<int>& sys_drives) {
     user.choose(menu);
@@ -147,6 +176,13 @@ inline void kill(User& user, int channel, int target) {
     user.pick_device(channel, target);
     if (user.shows("all data on the Raid 0 or Raid 7 will be lost.")) user.press(' ');
     answer(user, "Do you really want to KILL the drive ?", "YES");
+}
+
+inline void make_online(User& user, int channel, int target) {
+    user.choose("Make Online");
+    user.pick_device(channel, target);
+    acknowledge(user, "could cause data to be corrupted.");
+    answer(user, "Do you really want to make drive ONLINE ?", "YES");
 }
 
 // As a text file holds it.
