@@ -339,25 +339,28 @@ std::string with_bios_at(const TableBoard& board, u32 offset, u32 size) {
     return file;
 }
 
+// Every kind of board that keeps a descriptor table.
+const TableBoard kTableBoards[] = {
+    {one_board("pci-memory"), "-v4", "fwph.4", 0x80000, 0x80000, kMemoryBoardTable},
+    {one_board("pci-memory", ", flash_size = 0x100000"), "-v4", "fwph.4", 0x100000, 0x80000,
+     kMemoryBoardTable},
+    {one_board("pci-memory", ", device_id = 0x11"), "-v4", "fwph.4", 0x80000, 0x80000, kMemoryBoardTable},
+    {one_board("pci-memory", ", board_id = 0x03020010"), "-v4", "fwpb.4", 0x80000, 0x80000,
+     kMemoryBoardTable},
+    {one_board("bridge"), "-v5", "Unknown.5", 0x100000, 0x100000, kBridgeTable},
+    {one_board("bridge", ", device_id = 0x21"), "-v4", "Unknown.4", 0x100000, 0x100000, kBridgeTable},
+};
+
+std::string outside(u32 offset) {
+    char reason[100];
+    std::snprintf(reason, sizeof reason,
+                  "places an image of type 3 at 0x%x, outside the flash of Controller#0\n", offset);
+    return reason;
+}
+
 TEST(WholeFlash, WhoseTableListsAComponentOutsideTheBoardsImageIsRefusedInEveryMode) {
-    const TableBoard boards[] = {
-        {one_board("pci-memory"), "-v4", "fwph.4", 0x80000, 0x80000, kMemoryBoardTable},
-        {one_board("pci-memory", ", flash_size = 0x100000"), "-v4", "fwph.4", 0x100000, 0x80000,
-         kMemoryBoardTable},
-        {one_board("pci-memory", ", device_id = 0x11"), "-v4", "fwph.4", 0x80000, 0x80000, kMemoryBoardTable},
-        {one_board("pci-memory", ", board_id = 0x03020010"), "-v4", "fwpb.4", 0x80000, 0x80000,
-         kMemoryBoardTable},
-        {one_board("bridge"), "-v5", "Unknown.5", 0x100000, 0x100000, kBridgeTable},
-        {one_board("bridge", ", device_id = 0x21"), "-v4", "Unknown.4", 0x100000, 0x100000, kBridgeTable},
-    };
     constexpr u32 kFarOff = 0x358000, kSize = 0x8000;
-    const auto outside = [](u32 offset) {
-        char reason[100];
-        std::snprintf(reason, sizeof reason,
-                      "places an image of type 3 at 0x%x, outside the flash of Controller#0\n", offset);
-        return std::string{reason};
-    };
-    for (const TableBoard& board : boards) {
+    for (const TableBoard& board : kTableBoards) {
         Scenario scenario{board.keys};
         refuse_in_every_mode(scenario, board, with_bios_at(board, kFarOff, kSize), outside(kFarOff));
         // Past the end, round to the start, and then again where every question is answered yes.
@@ -381,6 +384,48 @@ TEST(WholeFlash, WhoseTableListsAComponentOutsideTheBoardsImageIsRefusedInEveryM
         scenario.run(upgrade::main, {"-qsilent", "f"}, [](User& user) {
             expect_success(user);
             EXPECT_FALSE(flash_untouched(user));
+        });
+    }
+}
+
+// Its table keeps a descriptor erased, one cleared but for a place that nothing goes to, and last an empty
+// place for a BIOS.
+std::string with_unused_descriptors(const TableBoard& board, u32 bios_offset) {
+    std::string file = whole_flash(board.file_size, board.table);
+    sim::Bytes bytes(2 * 64);
+    std::fill_n(bytes.begin(), 64, 0xFF);
+    sim::put_le(bytes, 64, 4, 0xFFFFFFFF);
+    overwrite(file, board.table + descriptor(2), {bytes.begin(), bytes.end()});
+    sim::Bytes empty_bios(8);
+    sim::put_le(empty_bios, 0, 4, bios_offset);
+    overwrite(file, board.table + descriptor(4), {empty_bios.begin(), empty_bios.end()});
+    file[board.table + descriptor(4) + 8] = bios;
+    file[board.table + 10] = 5;
+    return file;
+}
+
+u16 family_of(const TableBoard& board) { return board.table == kBridgeTable ? 0x20 : 0x10; }
+
+TEST(WholeFlash, WhoseTableKeepsAnEmptyPlaceOutsideTheFlashIsRefusedWhileUnusedDescriptorsPass) {
+    constexpr u32 kNowhere = 0xFFFF0000, kBiosPlace = 0x8000;
+    for (const TableBoard& board : kTableBoards) {
+        Scenario scenario{board.keys};
+        refuse_in_every_mode(scenario, board, with_bios_at(board, kNowhere, 0), outside(kNowhere));
+        for (const u32 offset : {board.flash, 0xFFFFFFFF}) {
+            scenario.write_file("f", with_bios_at(board, offset, 0));
+            scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+                expect_end(user, 2, outside(offset));
+                EXPECT_TRUE(user.commands(0x21).empty() && flash_untouched(user));
+            });
+        }
+
+        // Then the empty place takes the next BIOS.
+        scenario.write_file("f", with_unused_descriptors(board, board.flash - kBiosPlace));
+        scenario.run(upgrade::main, {"-qsilent", "f"}, [](User& user) { expect_success(user); });
+        scenario.write_file("f", filled(bios, family_of(board), 0x100));
+        scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+            expect_success(user);
+            EXPECT_EQ(flash_of(user).substr(board.flash - kBiosPlace, 0x100), contents(bios, 0x100, kNew));
         });
     }
 }

@@ -2,7 +2,9 @@
 
 #include "platform/clock.h"
 #include "qellib/470lib/issue.h"
+#include "qellib/470lib/table.h"
 #include "upgrade/console/ends.h"
+#include "upgrade/files/trzimg.h"
 
 namespace upgrade {
 namespace {
@@ -37,6 +39,16 @@ SYSIMAGEDESCRIPTORTBL* find_descriptor(SYSFLASHDESCRIPTORTBL& table, u8 type) {
     const auto in_use = descriptors(table);
     const auto found = std::ranges::find(in_use, type, &SYSIMAGEDESCRIPTORTBL::RecordType);
     return found == in_use.end() ? nullptr : &*found;
+}
+
+bool is_unused(const SYSIMAGEDESCRIPTORTBL& descriptor) {
+    constexpr u32 kErasedSize = 0xFFFFFFFF;
+    return !is_record_type(descriptor.RecordType) && (descriptor.Size == 0 || descriptor.Size == kErasedSize);
+}
+
+bool fits_in_flash(const SYSIMAGEDESCRIPTORTBL& descriptor, u64 size) {
+    const u64 offset = descriptor.Offset, flash_size = qellib::current().flash_size;
+    return offset < flash_size && offset + size <= flash_size;
 }
 
 void stamp_today(u8& month, u8& day, le16& year) {

@@ -27,6 +27,13 @@ auto descriptors(auto& table) {
 
 SYSIMAGEDESCRIPTORTBL* find_descriptor(SYSFLASHDESCRIPTORTBL& table, u8 type);
 
+// Cleared or erased: it holds nothing, and has a type that no component is ever stored under.
+bool is_unused(const SYSIMAGEDESCRIPTORTBL& descriptor);
+
+// Whether that many bytes from the descriptor's place lie in the current controller's flash. A place at
+// its end or beyond has no room even for nothing: whatever is stored there later runs past it.
+bool fits_in_flash(const SYSIMAGEDESCRIPTORTBL& descriptor, u64 size);
+
 // Into the three fields of a date.
 void stamp_today(u8& month, u8& day, le16& year);
 

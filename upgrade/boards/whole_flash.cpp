@@ -46,10 +46,10 @@ bool ShowFileComponent(const std::string& SrcFile, SYSFLASHDESCRIPTORTBL& table)
 }
 
 // Once programmed, the file's table is the board's: every later component goes where it says, and a place
-// outside the image memory would make each of those stores fail.
+// outside the image memory would make each of those stores fail, also where nothing has been stored yet.
 bool lies_in_image_memory(const std::string& SrcFile, const SYSFLASHDESCRIPTORTBL& table) {
     for (const SYSIMAGEDESCRIPTORTBL& component : descriptors(table)) {
-        if (component.Size == 0 || u64{component.Offset} + component.Size <= current().flash_size) continue;
+        if (is_unused(component) || fits_in_flash(component, component.Size)) continue;
         print("The table in %s places an image of type %d at 0x%x, outside the flash of Controller#%d\n",
               SrcFile.c_str(), component.RecordType, u32{component.Offset}, qellib::curr_qel);
         return false;

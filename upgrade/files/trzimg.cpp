@@ -15,7 +15,6 @@ using platform::File;
 using platform::print;
 
 constexpr std::string_view kMagic = "TIMGTORZ";
-constexpr u8 kLastType = 15;
 
 constexpr const char* TrzImgType[] = {
     "",
@@ -33,7 +32,7 @@ bool starts_like_a_header(const ImageHeader& header, std::size_t bytes_read) {
     const std::size_t count = std::min(bytes_read, kMagic.size());
     if (!std::ranges::equal(bytes_of(header).first(count), kMagic.substr(0, count))) return false;
     if (bytes_read <= offsetof(ImageHeader, tzh_ImageType)) return true;
-    return header.tzh_ImageType >= 1 && header.tzh_ImageType <= kLastType;
+    return is_record_type(header.tzh_ImageType);
 }
 
 Found read_header(File& file, Record& record) {

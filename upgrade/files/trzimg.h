@@ -22,6 +22,10 @@ struct ImageHeader {
 };
 static_assert(sizeof(ImageHeader) == 512);
 
+// The types that a record can carry, and so the only ones that a component is stored under.
+inline constexpr u8 kLastRecordType = kFixedArea;
+constexpr bool is_record_type(u8 type) { return type >= kBootBlock && type <= kLastRecordType; }
+
 enum class Found { record, no_header, end_of_file, unreadable };
 
 // What stands at one place of a file.
