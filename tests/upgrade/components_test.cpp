@@ -430,6 +430,79 @@ TEST(WholeFlash, WhoseTableKeepsAnEmptyPlaceOutsideTheFlashIsRefusedWhileUnusedD
     }
 }
 
+// The board's own table, as an earlier upgrade may have left it, has that descriptor of that type there.
+void place_on_board(Scenario& scenario, const TableBoard& board, std::size_t index, u8 type, u32 offset) {
+    scenario.before_start = [=](sim::Machine& machine) {
+        const auto table = std::span{machine.controllers[0].flash.contents()}.subspan(
+            board.table + board.flash - board.file_size);
+        sim::put_le(table, descriptor(index), 4, offset);
+        sim::put_le(table, descriptor(index) + 4, 4, 0);
+        table[descriptor(index) + 8] = type;
+    };
+}
+
+std::string past_the_end(u8 type, u32 size, u32 offset) {
+    char reason[100];
+    std::snprintf(
+        reason, sizeof reason,
+        "An image of type %d of 0x%x bytes at 0x%x runs past the end of the flash of Controller#0\n", type,
+        size, offset);
+    return reason;
+}
+
+// Refused in words before anything reached the image memory, as a file that does not suit the board.
+void expect_refused_before_storing(User& user, const std::string& reason) {
+    expect_end(user, 2, reason);
+    EXPECT_FALSE(user.halted() || user.printed("Hardware error") || user.printed("successfully"));
+    EXPECT_TRUE(user.commands(0x21).empty()) << "stored";
+    EXPECT_TRUE(flash_untouched(user));
+}
+
+TEST(Components, WhosePlaceOnTheBoardRunsPastTheEndOfTheFlashAreRefusedInEveryMode) {
+    constexpr u32 kNowhere = 0xFFFF0000, kSize = 0x100;
+    for (const TableBoard& board : kTableBoards) {
+        Scenario scenario{board.keys};
+        for (const char* name : {"f", board.default_file})
+            scenario.write_file(name, filled(bios, family_of(board), kSize));
+        place_on_board(scenario, board, 2, bios, kNowhere);
+        for (const Naming& naming : namings(board)) {
+            SCOPED_TRACE(board.keys + (naming.arguments.empty() ? "prompted" : naming.arguments.front()));
+            scenario.run(upgrade::main, naming.arguments, [&](User& user) {
+                if (!user.exit_status()) user.type(naming.typed);
+                expect_refused_before_storing(
+                    user, past_the_end(bios, kSize, kNowhere) + "\nQEL470FL File I/O Error: 14\n");
+            });
+        }
+        for (const u32 offset : {board.flash - kSize / 2, board.flash, 0xFFFFFFFF}) {
+            place_on_board(scenario, board, 2, bios, offset);
+            scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+                expect_refused_before_storing(user, past_the_end(bios, kSize, offset));
+            });
+        }
+
+        // Neither the BIOS in front of firmware nor the first half of an I2O image is stored alone.
+        scenario.write_file("f", record(bios_and_firmware, family_of(board), kNew,
+                                        contents(bios_and_firmware, 0x40000, kNew)));
+        place_on_board(scenario, board, 1, firmware, board.flash - 0x1000);
+        scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+            expect_refused_before_storing(user, past_the_end(firmware, 0x38000, board.flash - 0x1000));
+        });
+        scenario.write_file("f", filled(i2o, family_of(board), 0x80000));
+        place_on_board(scenario, board, 3, i2o, board.flash - 0x40000);
+        scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+            expect_refused_before_storing(user, past_the_end(i2o, 0x80000, board.flash - 0x40000));
+        });
+
+        scenario.write_file("f", filled(bios, family_of(board), kSize));
+        place_on_board(scenario, board, 2, bios, board.flash - kSize);
+        scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+            expect_success(user);
+            ASSERT_EQ(user.commands(0x21).size(), 1u);
+            EXPECT_EQ(sim::get_le(user.commands(0x21).front().bytes, 4, 4), board.flash - kSize);
+        });
+    }
+}
+
 TEST(Display, KeepsWithinADamagedTableAndGoesOnAfterABadOne) {
     Scenario scenario{"controller = [{ attach = 'bridge' }, { attach = 'bridge' }, { attach = 'mca' }]"};
     scenario.before_start = [](sim::Machine& machine) {
