@@ -62,8 +62,9 @@ int main(const platform::Arguments& arguments) {
 
     CommandLine line{arguments};
     while (const auto option = line.vok_getopt("b:B:c:C:dDi:I:q:Q:r:R:v:V:")) handle_option(run, *option);
-    // -b does nothing yet. Alone it has upgraded nothing, which the halt would report as done.
-    if (run.canExit && !run.flashed && run.version.empty() && line.rest().empty()) return kExitFailed;
+    // -b does nothing yet, and no mode runs after it: unless a -c has flashed, nothing has been upgraded,
+    // which the halt would report as done. So also where a mode would have refused the run.
+    if (run.canExit && !run.flashed) return kExitFailed;
     if (run.canExit) restart();
 
     require_working_controller(run.totalQel);

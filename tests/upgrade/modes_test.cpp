@@ -59,7 +59,7 @@ TEST(Options, AreHandledInTheirOrder) {
         {{"-c0=f,missing"}, "", 2, false, "Cannot Open the file missing\n\nQEL470FL File I/O Error: 14\n"},
         {{"-c1=f"}, "", 1, false, "-c option. qel=1 wrong selection\nError: CtrlOption failed\n"},
         {{"-c4294967296=f"}, "", 1, false, "qel=-1 wrong selection"},
-        {{"-b", "x", "f"}, "", 0, false, "-b option not working yet...\n\n\nPlease cycle power"},
+        {{"-b", "x", "f"}, "", 1, false, "-b option not working yet...\n"},
         {{"-qsilent", "missing"}, "", 2, false, "missing\n\n\nERROR ! Failed to program Controller#0.\n"},
     };
     for (const auto& c : cases) {
@@ -74,29 +74,58 @@ TEST(Options, AreHandledInTheirOrder) {
     }
 }
 
-TEST(Options, BDoesNothingSoAloneItIsNoSuccessAndBesideAModeItHaltsAsBefore) {
-    constexpr const char* kHalt = "-b option not working yet...\n\n\nPlease cycle power";
+TEST(Options, BDoesNothingSoItIsNoSuccessUnlessACBesideItHasFlashed) {
+    constexpr const char* kB = "-b option not working yet...\n";
+    const std::string blank_only = one_board("bridge-blank");
     const struct {
         platform::Arguments arguments;
         const char* typed;
         int status;
         bool halted, flashed;
-        std::string text;
+        std::string text;  // how the run ends
+        std::string machine = "";
     } cases[] = {
-        {{"-b", "x"}, "", 1, false, false, "-b option not working yet...\n"},
+        {{"-b", "x"}, "", 1, false, false, kB},
         {{"-qsilent", "-bx", "-by"}, "", 1, false, false, "yet...\n-b option not working yet...\n"},
-        {{"-b", "x", "f"}, "", 0, true, false, kHalt},
-        {{"-b", "x", "-v4"}, "", 0, true, false, kHalt},
+        {{"-b", "x", "f"}, "", 1, false, false, kB},
+        {{"-b", "x", "-v4"}, "", 1, false, false, kB},
+        {{"-v4", "-b", "x"}, "", 1, false, false, kB},
+        {{"-r1", "-b", "x", "-Qsilent", "f"}, "", 1, false, false, kB},
+        {{"f", "-b", "x"}, "y", 0, true, true, "successfully programmed\n\n\n\nPlease cycle power"},
         {{"-b", "x", "-c0=f"}, "yy", 0, true, true, "Upgraded.\n\n\nPlease cycle power"},
-        {{"-c0=f", "-b", "x"}, "yy", 0, true, true, "Upgraded.\n" + std::string{kHalt}},
+        {{"-c0=f", "-b", "x"},
+         "yy",
+         0,
+         true,
+         true,
+         "Upgraded.\n" + std::string{kB} + "\n\nPlease cycle power"},
         {{"-b", "x", "-c0=empty"}, "", 2, false, false, "No image file to flash\nError: CtrlOption failed\n"},
+        {{"-b", "x", "-c0=f"}, "n", 3, false, false, "OK ? [Y/N]:n\n... No controller has been flashed"},
+        {{"-b", "x", "-c0=f"}, "yn", 3, false, false, "\n... This controller has not been flashed"},
+        {{"-b", "x", "-c1=f"},
+         "",
+         1,
+         false,
+         false,
+         "-c option. qel=1 wrong selection\nError: CtrlOption failed\n"},
         {{"-b", "x", "-qsilent", "-d"}, "", 0, false, false, "Diagnostics: Ver 1.00-01 Released"},
+        {{"-b", "x", "f"}, "", 1, false, false, kB, blank_only},
+        {{"-b", "x"}, "", 1, false, false, kB, blank_only},
+        {{"-b", "x", "-callctl=f"},
+         "",
+         4,
+         false,
+         false,
+         "only by its number, with the -c option.\n",
+         blank_only},
+        {{"-b", "x", "-c0=whole"}, "y", 0, true, true, "Upgraded.\n\n\nPlease cycle power", blank_only},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(&c - cases);
-        Scenario scenario;
+        Scenario scenario{c.machine};
         for (const char* name : {"f", "fwph.4"}) scenario.write_file(name, any_board());
         scenario.write_file("empty", "");
+        scenario.write_file("whole", blank_board());
         scenario.run(upgrade::main, c.arguments, [&](User& user) {
             user.type(c.typed);
             expect_end(user, c.status, c.text);
