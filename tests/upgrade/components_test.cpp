@@ -487,6 +487,11 @@ TEST(Components, WhosePlaceOnTheBoardRunsPastTheEndOfTheFlashAreRefusedInEveryMo
         scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
             expect_refused_before_storing(user, past_the_end(firmware, 0x38000, board.flash - 0x1000));
         });
+        place_on_board(scenario, board, 1, 0, board.flash - 0x1000);  // no place for firmware at all
+        scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+            expect_refused_before_storing(user,
+                                          "Controller#0 has no place in its flash for an image of type 2\n");
+        });
         scenario.write_file("f", filled(i2o, family_of(board), 0x80000));
         place_on_board(scenario, board, 3, i2o, board.flash - 0x40000);
         scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {

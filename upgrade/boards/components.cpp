@@ -53,7 +53,11 @@ bool runs_into_another(u32 offset, u32 size) {
 SYSIMAGEDESCRIPTORTBL* place_for(u8 ImageType, u32 size, const Record& source) {
     if (!ReadFlashDescTbl(SysFlashDescTbl)) qel_error();
     SYSIMAGEDESCRIPTORTBL* const descriptor = find_descriptor(*SysFlashDescTbl, ImageType);
-    if (!descriptor) return nullptr;
+    if (!descriptor) {
+        print("Controller#%d has no place in its flash for an image of type %d\n", qellib::curr_qel,
+              ImageType);
+        return nullptr;
+    }
     if (!fits_in_flash(*descriptor, size)) {
         print("An image of type %d of 0x%x bytes at 0x%x runs past the end of the flash of Controller#%d\n",
               ImageType, size, u32{descriptor->Offset}, qellib::curr_qel);
@@ -67,12 +71,7 @@ SYSIMAGEDESCRIPTORTBL* place_for(u8 ImageType, u32 size, const Record& source) {
 bool StoreVorrelinImage(std::span<const u8> bytes, u8 ImageType, const Record& source, u32 OffsetInType = 0) {
     const u32 size = OffsetInType + bytes.size();
     SYSIMAGEDESCRIPTORTBL* const descriptor = place_for(ImageType, size, source);
-    if (!descriptor) {
-        print("Controller#%d has no place in its flash for an image of type %d\n", qellib::curr_qel,
-              ImageType);
-        return false;
-    }
-
+    if (!descriptor) return false;
     describe(*descriptor, size, source.found == Found::record ? source.header : ImageHeader{});
     if (!store_ascending(descriptor->Offset + OffsetInType, bytes) || !write_table(SysFlashDescTbl))
         qel_error();
@@ -100,7 +99,8 @@ bool starts_with_bios(std::span<const u8> bytes) {
 bool store_bios_and_firmware(std::span<const u8> bytes, const Record& source) {
     const u32 bios_size = starts_with_bios(bytes) ? kBiosSize : 0;
     if (bytes.size() < bios_size + kFirmwareSize) refuse(source);
-    if (bios_size > 0) place_for(kFirmware, kFirmwareSize, source);  // before the BIOS is stored
+    // The firmware's place is looked at before the BIOS is stored, so that neither goes in alone.
+    if (bios_size > 0 && !place_for(kFirmware, kFirmwareSize, source)) return false;
     if (bios_size > 0 && !StoreVorrelinImage(bytes.first(bios_size), kBios, source)) return false;
     return StoreVorrelinImage(bytes.subspan(bios_size, kFirmwareSize), kFirmware, source);
 }
@@ -108,7 +108,7 @@ bool store_bios_and_firmware(std::span<const u8> bytes, const Record& source) {
 // It is twice as large as the staging buffer.
 bool store_i2o(const Record& record) {
     if (record.data_size() < 2 * kImageSize) refuse(record);
-    place_for(kI2O, 2 * kImageSize, record);  // before the first half is stored
+    if (!place_for(kI2O, 2 * kImageSize, record)) return false;  // before the first half is stored
     for (const u32 half : {0u, kImageSize})
         if (!StoreVorrelinImage(read_data(record, record.data_offset() + half, kImageSize), kI2O, record,
                                 half))
