@@ -33,16 +33,19 @@ StateName name_of(u8 state) {
     return found != std::end(kStateNames) ? *found : StateName{state, "", ""};
 }
 
-// Blocks at the end of every disk that no configuration may use: newer firmware keeps a copy of the
-// configuration there.
-u32 layout_reserve(bool in_new_layout) { return in_new_layout ? kNewLayoutReserve : kOldLayoutReserve; }
+// What the image puts on the disk: the size its entry records, or more where its spans reach further.
+u64 blocks_taken(const CONFIG_IMAGE& image, int position) {
+    return std::max<u32>(image.devices[position].size, first_free_block(image, position));
+}
 
 // A configuration that reaches into the larger reserve of a disk found now was made with the old layout.
+// A disk that cannot serve even in the old layout comes back dead in either, so it tells nothing.
 bool reserves_fit_new_layout(const CONFIG_IMAGE& image) {
     for (int position = 0; position < position_count(); ++position) {
-        const P_D_E& entry = image.devices[position];
-        const i64 reserve = i64{dev_info[position].capacity} - entry.size;
-        if (entry.present && reserve >= 0 && reserve < kNewLayoutReserve) return false;
+        if (!image.devices[position].present || !disk_can_serve(image, position, false)) continue;
+        const i64 behind_spans =
+            i64{dev_info[position].capacity} - static_cast<i64>(blocks_taken(image, position));
+        if (behind_spans < kNewLayoutReserve) return false;
     }
     return true;
 }
@@ -86,10 +89,11 @@ bool made_in_new_layout(const CONFIG_IMAGE& image) {
     return !options.force_old_format && reserves_fit_new_layout(image) && spans_fit_new_layout(image);
 }
 
+u32 layout_reserve(bool in_new_layout) { return in_new_layout ? kNewLayoutReserve : kOldLayoutReserve; }
+
 bool disk_can_serve(const CONFIG_IMAGE& image, int position, bool in_new_layout) {
-    const u64 blocks = std::max<u32>(image.devices[position].size, first_free_block(image, position));
-    return scan_state[position] == RDY &&
-           blocks + layout_reserve(in_new_layout) <= u64{dev_info[position].capacity} + 1;
+    return scan_state[position] == RDY && blocks_taken(image, position) + layout_reserve(in_new_layout) <=
+                                              u64{dev_info[position].capacity} + 1;
 }
 
 void set_layout(bool use_new_layout) {

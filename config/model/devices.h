@@ -32,6 +32,10 @@ void set_usable_sizes(int first_position, int count);
 // old one with option -c, else the new one unless the configuration could not have been made in it.
 bool made_in_new_layout(const CONFIG_IMAGE& image);
 
+// Blocks at the end of every disk that no configuration may use: newer firmware keeps a copy of the
+// configuration there.
+u32 layout_reserve(bool in_new_layout);
+
 // Whether the disk found there is ready and large enough for all that the image puts on it, with the
 // reserve of the layout behind that.
 bool disk_can_serve(const CONFIG_IMAGE& image, int position, bool in_new_layout);

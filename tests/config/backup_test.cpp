@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <random>
 
 #include "config/model/copies.h"
@@ -234,11 +235,9 @@ TEST(Restore, ADiskThatCannotServeComesBackDead) {
         scenario.write_file("file", file);
         scenario.run(config::main, [](User& user) {
             user.choose("Tools");
-            begin_restore(user, "file");
-            acknowledge(
-                user,
+            restore_past_warning(
+                user, "file",
                 "1 drive(s) of this configuration are missing or too small, the first at Channel 1, Target 3. They will be restored as DEAD.");
-            answer(user, kRestoreQuestion, "YES");
             acknowledge(user, kRestored);
             user.see("DED");
             EXPECT_EQ(user.controller().stored_configuration().drive_state(0), sim::DriveState::critical);
@@ -265,12 +264,7 @@ TEST(Restore, ABackupComesBackInTheLayoutItWasMadeIn) {
         SCOPED_TRACE(attach);
         Scenario scenario{machine(attach, 16 * kMb + 67)};
         scenario.run(config::main, {"-c"}, [&](User& user) {
-            user.choose("View/Update");
-            define_packs(user, {kPack});
-            user.choose("Define System Drive");
-            create_drive(user, "5");
-            save(user);
-            user.press(' ');
+            make_raid5(user, kPack);
             user.choose("Tools");
             back_up(user, "file");
             acknowledge(user, kSaved);
@@ -300,15 +294,103 @@ TEST(Restore, ABackupComesBackInTheLayoutItWasMadeIn) {
             user.choose("Tools");
             clear(user);
             acknowledge(user, "Configuration cleared.");
-            begin_restore(user, "file");
-            acknowledge(
-                user,
+            restore_past_warning(
+                user, "file",
                 "1 drive(s) of this configuration are missing or too small, the first at Channel 0, Target 2.");
-            answer(user, kRestoreQuestion, "YES");
             acknowledge(user, kRestored);
             restored(user, sim::DriveState::critical, {sim::kOnline, sim::kOnline, sim::kDead});
         });
     }
+}
+
+// What Print Configuration says of the disk's size, in MB.
+int printed_mb(Scenario& scenario, User& user, int channel, int target) {
+    print(user, "report.txt");
+    acknowledge(user, "Saved configuration print file.");
+    const std::string report = scenario.read_file("report.txt");
+    const std::size_t line = report.find(platform::format("\n     %4d-%-4d", channel, target));
+    const std::size_t end = report.find(" MB", line);
+    return line == std::string::npos || end == std::string::npos ? -1 : std::stoi(report.substr(end - 8, 8));
+}
+
+// An entry may record less than the disk's spans take, after a size table capped the disk at a save. The
+// layout is judged by what the spans take, as Make Online and the restore judge the disk.
+TEST(Layout, IsJudgedByWhatTheSpansTakeWhereAnEntryRecordsLess) {
+    const std::vector<sim::Address> kPack{{0, 0}, {0, 1}, {0, 2}};
+    Scenario scenario{controller("pci-memory") + disk_of_blocks("0:0", 16 * kMb + 67) +
+                      disk_of_blocks("0:1", 16 * kMb + 67) + disk_of_blocks("0:2", 16 * kMb + 67)};
+    const auto held_online = [&](User& user) {
+        const sim::Configuration held = user.controller().stored_configuration();
+        EXPECT_EQ(held.drive_state(0), sim::DriveState::online);
+        for (const sim::Address at : kPack) EXPECT_EQ(held.device(at).state, sim::kOnline);
+    };
+    scenario.run(config::main, {"-c"}, [&](User& user) {  // spans of 16 MB, in the old layout
+        make_raid5(user, kPack);
+    });
+    scenario.write_file("ZODIDEDO.SIZ", "@SIM DISK         8");
+    scenario.run(config::main, [&](User& user) {
+        toggle_write_policy(user);
+        user.press(' ');
+        for (const sim::Address at : kPack)
+            ASSERT_EQ(user.controller().stored_configuration().device(at).blocks, 8 * kMb);
+    });
+    std::filesystem::remove(scenario.folder / "ZODIDEDO.SIZ");
+    scenario.run(config::main, [&](User& user) {
+        user.choose("Tools");
+        EXPECT_EQ(printed_mb(scenario, user, 0, 1), 16);  // the old layout's size
+        kill(user, 0, 1);
+        make_online(user, 0, 1);
+        user.see_no("Failed to start the device.");
+        held_online(user);
+        back_up(user, "file");
+        acknowledge(user, kSaved);
+        restore(user, "file");  // onto the disks that it came from
+        user.see_no("will be restored as DEAD");
+        acknowledge(user, kRestored);
+        held_online(user);
+    });
+    scenario.run(config::main, [&](User& user) {
+        user.see_no("DED");
+        held_online(user);
+    });
+}
+
+// A disk that is too small for its spans even in the old layout comes back dead in either, so it leaves
+// the array in the layout that it was made in.
+TEST(Layout, ADiskTooSmallForItsSpansChoosesNoLayout) {
+    const std::string kDrive = drive("disks = ['0:0', '0:1', '0:2']");  // 15 MB on each, in the new layout
+    const auto machine = [&](u32 last_disk_blocks) {
+        return controller("pci-memory") + disk_of_blocks("0:0", 16 * kMb + 67) +
+               disk_of_blocks("0:1", 16 * kMb + 67) + disk_of_blocks("0:2", last_disk_blocks) + kDrive;
+    };
+    Scenario scenario{machine(16 * kMb + 67)};
+    scenario.run(config::main, [&](User& user) {
+        user.choose("Tools");
+        back_up(user, "file");
+        acknowledge(user, kSaved);
+    });
+    scenario.machine = machine(15 * kMb + 15);
+    scenario.run(config::main, [&](User& user) {
+        user.choose("Tools");
+        EXPECT_EQ(printed_mb(scenario, user, 0, 0), 15);
+        restore_past_warning(
+            user, "file",
+            "1 drive(s) of this configuration are missing or too small, the first at Channel 0, Target 2.");
+        acknowledge(user, kRestored);
+        EXPECT_EQ(printed_mb(scenario, user, 0, 0), 15);
+        user.press(kEsc);
+        toggle_write_policy(user);
+        user.press(' ');
+        const sim::Configuration held = user.controller().stored_configuration();
+        EXPECT_EQ(held.drive_state(0), sim::DriveState::critical);
+        EXPECT_EQ(held.device({0, 2}).state, sim::kDead);
+        for (const sim::Address at : {sim::Address{0, 0}, {0, 1}})
+            EXPECT_EQ(held.device(at), (sim::DeviceEntry{true, sim::kOnline, 15 * kMb}));
+    });
+    scenario.run(config::main, [&](User& user) {
+        user.choose("Tools");
+        EXPECT_EQ(printed_mb(scenario, user, 0, 1), 15);
+    });
 }
 
 // Mostly in the bytes that are in use, or few would be noticed.

@@ -172,7 +172,9 @@ TEST(DeviceTools, MakeOnlineLeavesTheReserveOfTheLayoutFree) {
         platform::Arguments arguments;
         bool serves;
     } cases[] = {
-        {32768 + 8, {}, false},      {32768 + 127, {}, false},   {32768 + 128, {}, true},
+        // A disk with room for the old layout's reserve behind its spans, and not for the new one's,
+        // tells a start that the array was made in the old layout.
+        {32768 + 8, {}, false},      {32768 + 127, {}, true},    {32768 + 128, {}, true},
         {32768 + 15, {"-c"}, false}, {32768 + 16, {"-c"}, true},
     };
     for (const auto& c : cases) {

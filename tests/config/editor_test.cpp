@@ -177,12 +177,7 @@ TEST(Editor, AnOnlineDiskInNoPackIsSavedAsAStandby) {
              drive("disks = ['0:0', '0:1', '0:2']")}
         .run(config::main, [](User& user) {
             ASSERT_EQ(user.controller().configuration.device({1, 0}).state, sim::kOnline);
-            user.choose("View/Update");
-            user.choose("Define System Drive");
-            user.choose("Toggle Write Policy");
-            user.press(kEnter);
-            user.press(kEsc);
-            save(user);
+            toggle_write_policy(user);
             EXPECT_EQ(user.controller().configuration.device({1, 0}).state, sim::kStandby);
             EXPECT_EQ(user.controller().configuration.device({0, 0}).state, sim::kOnline);
         });

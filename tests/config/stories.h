@@ -91,6 +91,26 @@ inline void save(User& user) {
     answer(user, "SAVE configuration ?", "YES");
 }
 
+// From the Main Menu, as far as the saved configuration's summary: the first drive's policy changed.
+inline void toggle_write_policy(User& user) {
+    user.choose("View/Update");
+    user.choose("Define System Drive");
+    user.choose("Toggle Write Policy");
+    user.press(kEnter);
+    user.press(kEsc);
+    save(user);
+}
+
+// From the Main Menu, and back to it: the disks as one pack, with a RAID 5 drive of all the room offered.
+inline void make_raid5(User& user, const std::vector<sim::Address>& pack) {
+    user.choose("View/Update");
+    define_packs(user, {pack});
+    user.choose("Define System Drive");
+    create_drive(user, "5");
+    save(user);
+    user.press(' ');
+}
+
 // These start in the Main Menu, and stop at the outcome or at the first box that comes before it.
 inline void select_drives(User& user, std::string_view menu, const std::vector<int>& sys_drives) {
     user.choose(menu);
@@ -158,6 +178,13 @@ inline void begin_restore(User& user, const std::string& name) {
 
 inline void restore(User& user, const std::string& name) {
     begin_restore(user, name);
+    answer(user, kRestoreQuestion, "YES");
+}
+
+// Where the file has disks that cannot serve, which the restore tells before it asks again.
+inline void restore_past_warning(User& user, const std::string& name, std::string_view warning) {
+    begin_restore(user, name);
+    acknowledge(user, warning);
     answer(user, kRestoreQuestion, "YES");
 }
 
