@@ -8,6 +8,7 @@
 #include "config/controller/save.h"
 #include "config/controller/scan.h"
 #include "config/model/copies.h"
+#include "config/model/devices.h"
 #include "config/model/new_layout.h"
 #include "config/options/options.h"
 #include "config/shell/boxes.h"
@@ -24,14 +25,28 @@ bool scsi_write10(int position, u32 block, std::span<u8> data) {
     return pass_thru(position, kWriteFlags, scsi::block_cdb(scsi::kWrite10, block, 1), data);
 }
 
-// Firmware of the newer form keeps a copy of the configuration in each disk's reserve. A disk that is
-// dead or gone must not stand in the way of a clear, so failures are not reported.
-void wipe_disk_config(int position) {
+bool in_a_span(const CONFIG_IMAGE& image, int position, u32 block) {
+    bool inside = false;
+    for (const SYS_DRIVE& drive : image.sys_drives())
+        for_each_span(drive, [&](const SD_SPAN& span) {
+            inside |= position_of(span) == position && block >= span.first_block &&
+                      block - span.first_block < span.blocks;
+        });
+    return inside;
+}
+
+// Firmware of the newer form keeps a copy of the configuration in each disk's reserve, which begins
+// where the layout of the array puts it. The old layout's spans reach into the new layout's reserve, and
+// a disk's spans may reach into any reserve, so a block that holds data is never overwritten. A disk that
+// is dead or gone must not stand in the way of a clear, so failures are not reported.
+void wipe_disk_config(int position, bool in_new_layout) {
     constexpr u8 kWipePattern = 0x55;
-    if (!scsi_read_capacity(position) || dev_info[position].capacity < kNewLayoutReserve) return;
+    const u32 reserve = layout_reserve(in_new_layout);
+    if (!scsi_read_capacity(position) || dev_info[position].capacity < reserve) return;
+    const u32 first_reserved = dev_info[position].capacity - (reserve - 1);
+    if (in_a_span(controller_copy.image, position, first_reserved)) return;
     wipe_block->fill(kWipePattern);
-    std::ignore = scsi_write10(position, dev_info[position].capacity - (kNewLayoutReserve - 1),
-                               std::span{*wipe_block}.first(options.block_size));
+    std::ignore = scsi_write10(position, first_reserved, std::span{*wipe_block}.first(options.block_size));
 }
 
 }  // namespace
@@ -40,8 +55,10 @@ void clear_config() {
     if (!ask_yes_no("The existing config will be destroyed !!",
                     "Choose YES to proceed with clearing the configuration, NO or <ESC> to quit."))
         return;
+    const bool made_in_new = made_in_new_layout(controller_copy.image);
     for (int position = 0; position < position_count(); ++position)
-        if (format32 && controller_copy.image.devices[position].present) wipe_disk_config(position);
+        if (format32 && controller_copy.image.devices[position].present)
+            wipe_disk_config(position, made_in_new);
 
     clear_model(false);
     bool cleared = false;

@@ -168,6 +168,73 @@ TEST(Clear, WipesOneWholeBlockOfEachConfiguredDiskInTheNewerFormOnly) {
     }
 }
 
+// The disk and block of every WRITE(10) that the clear sends.
+std::vector<std::pair<sim::Address, u32>> cleared_blocks(User& user) {
+    const std::size_t before = user.commands().size();
+    clear(user);
+    acknowledge(user, "Configuration cleared. Press any key to continue.");
+    std::vector<std::pair<sim::Address, u32>> written;
+    for (const auto& command : std::span{user.commands()}.subspan(before))
+        if (!command.cdb.empty() && command.cdb[0] == 0x2A)
+            written.emplace_back(command.device, sim::get_be(command.cdb, 2, 4));
+    return written;
+}
+
+// Disks with room behind 16 MB for the old layout's reserve, not for the new one's. In the old layout a
+// span may end 16 blocks short of the disk's end, so the new layout's first reserved block holds data.
+TEST(Clear, WritesTheReserveOfTheLayoutTheArrayWasMadeIn) {
+    constexpr u32 kDiskBlocks = 16 * kMb + 67, kOldReserveStart = kDiskBlocks - 16;
+    const std::vector<sim::Address> kPack{{0, 0}, {0, 1}, {0, 2}};
+    std::string machine = controller("pci-memory");
+    for (const sim::Address at : kPack)
+        machine += disk_of_blocks(platform::format("%d:%d", at.channel, at.target), kDiskBlocks);
+    const std::vector<std::pair<sim::Address, u32>> kOldReserves{
+        {kPack[0], kOldReserveStart}, {kPack[1], kOldReserveStart}, {kPack[2], kOldReserveStart}};
+    const auto restore_online = [&](User& user) {
+        restore(user, "file");
+        acknowledge(user, "Configuration restored successfully.");
+        const sim::Configuration held = user.controller().stored_configuration();
+        EXPECT_EQ(held.drive_state(0), sim::DriveState::online);
+        for (const sim::Address at : kPack)
+            EXPECT_EQ(held.device(at), (sim::DeviceEntry{true, sim::kOnline, 16 * kMb}));
+    };
+
+    Scenario scenario{machine};
+    scenario.run(config::main, {"-c"}, [&](User& user) {
+        make_raid5(user, kPack);
+        user.choose("Tools");
+        back_up(user, "file");
+        acknowledge(user, "Configuration saved to file.");
+        EXPECT_EQ(cleared_blocks(user), kOldReserves);
+        restore_online(user);
+    });
+    scenario.run(config::main, [&](User& user) {  // which sees the old layout in what the controller holds
+        user.choose("Tools");
+        EXPECT_EQ(cleared_blocks(user), kOldReserves);
+        restore_online(user);
+        EXPECT_EQ(cleared_blocks(user), kOldReserves);  // in the layout that the restore found
+        restore_online(user);
+    });
+}
+
+// Spans that reach into the reserve of either layout, on disks that cannot serve them.
+TEST(Clear, NeverWritesInsideASpan) {
+    for (const u32 span_blocks : {16 * kMb, 16 * kMb + 60}) {  // in the new layout's chunks, and not
+        SCOPED_TRACE(span_blocks);
+        Scenario scenario{
+            controller("pci-memory") + disk_of_blocks("0:0", 16 * kMb + 67) +
+            disk_of_blocks("0:1", 16 * kMb + 8) +
+            drive(platform::format("raid = 1\ndisks = ['0:0', '0:1']\nblocks_per_disk = %u", span_blocks))};
+        scenario.run(config::main, [](User& user) {
+            user.choose("Tools");
+            const auto written = cleared_blocks(user);
+            EXPECT_TRUE(std::ranges::none_of(written, [](const auto& write) {
+                return write.first == sim::Address{0, 1};
+            }));
+        });
+    }
+}
+
 TEST(Clear, ARefusedSaveLeavesTheArrayAndIsNoSuccess) {
     Scenario{controller("eisa") + kArray}.run(config::main, [](User& user) {
         user.choose("Tools");
