@@ -77,6 +77,27 @@ TEST(Disks, BadBlocksAreReportedOnScreenAndInBothFiles) {
     });
 }
 
+TEST(Disks, ALogGoesIntoTheFoldersNamedAndOnlyItsOwnNameIsCut) {
+    const std::string machine = "pc.drive_a = 'floppy'\n" +
+                                machine_with(small_disk("0:0", ", bad_blocks = [2050]") + small_disk("0:1"));
+    for (const auto& [base, log] : {std::pair{"reports/disk1/BAD", "reports/disk1/BAD"},
+                                    {"reports/disk1/BADBLOCKS", "reports/disk1/BADBLOCK"},
+                                    {"A:\\LOGS.OLD\\BADBLOCKS", "floppy/LOGS.OLD/BADBLOCK"},
+                                    {"A:BADBLOCKS", "floppy/BADBLO"}}) {
+        Scenario scenario{machine};
+        for (const char* const folder : {"reports/disk1/", "floppy/LOGS.OLD/"})
+            std::filesystem::create_directories(scenario.folder / folder);
+        scenario.run(diag::main, {"-b", base}, [&](User& user) {
+            choose_each(user, {"Device Diagnostics", "Hard Disk", "Quick Test"});
+            user.see(kWentWrong);
+            const std::string header = "\r\nPerforming Quick Disk I/O Test Channel 0 Target ";
+            EXPECT_EQ(scenario.read_file(log + std::string{".00"}), header + "0\r\n Block# 2050") << base;
+            EXPECT_EQ(scenario.read_file(log + std::string{".01"}), header + "1") << base;
+            EXPECT_FALSE(std::filesystem::exists(scenario.folder / "reports/.00")) << base;
+        });
+    }
+}
+
 TEST(Disks, TheListStopsAt199AndTheLogGoesOn) {
     std::string bad_blocks;
     for (int block = 0; block < 250; ++block) bad_blocks += std::to_string(block) + ',';
