@@ -51,6 +51,16 @@ bool start_disk(int position) {
     return result.succeeded();
 }
 
+// As for Make Online: the disk must hold its spans and the reserve behind them. A format can give a disk
+// of another block length the one in use, and with it another size, so that one is judged once formatted.
+bool can_serve(int position, bool formatted = false) {
+    return disk_can_serve(controller_copy.image, position, new_layout) ||
+           (formatted && scan_state[position] == UNF);
+}
+
+constexpr const char* kTooSmall =
+    "Cannot rebuild this drive as it is too small for its place in the System drive(s).";
+
 template <typename StateRecord>
 bool reads_online(CommandCode opcode, Parameters device) {
     StateRecord reply{};
@@ -89,14 +99,18 @@ MenuResult rebuild_drive(int position) {
     const std::vector<int> affected = affected_drives(position);
     if (affected.empty())
         return refuse("Cannot Rebuild this drive as it is part of non-redundant System drive(s).");
+    if (!can_serve(position, true)) return refuse(kTooSmall);
 
     const Answer format_first =
         ask_yes_no_or_escape("Do you want to Format before rebuilding ?",
                              "Choose YES to format the drive before rebuild, NO to just rebuild");
     if (format_first == Answer::escape) return MenuResult::stay;
+    if (!can_serve(position, format_first == Answer::yes)) return refuse(kTooSmall);
     if (format_first == Answer::yes && !format_disk(position))
         return refuse("Format Failed. Cannot continue with rebuild.");
+    // The start measures the disk anew, in the state that it holds: one that falls short now is left so.
     if (!start_disk(position)) return refuse("Cannot continue with Rebuild as Failed to start the drive.");
+    if (!can_serve(position)) return refuse(kTooSmall);
     return run_rebuild(position, affected);
 }
 

@@ -146,14 +146,15 @@ TEST(DeviceTools, MakeOnlineLeavesADiskTooSmallForItsSpansDead) {
         bool rebuilt;
     } cases[] = {
         {disk("0:0") + disk("0:1", 8, "state = 'dead'"), {}, false},
-        // The format before a rebuild halves it to the larger blocks, and the rebuild is refused.
+        // The format before a rebuild halves it to the larger blocks, and the rebuild refuses it.
         {disk("0:0", 16, "block_size = 1024") + disk("0:1", 16, "state = 'dead'"), {"-b", "1024"}, true},
     };
     for (const auto& c : cases) {
         Scenario{controller("eisa") + c.disks + mirror}.run(config::main, c.arguments, [&](User& user) {
             if (c.rebuilt) {
                 rebuild(user, 0, 1, true);
-                acknowledge(user, "Asynchronous Rebuild Failed.");
+                acknowledge(user, "it is too small for its place in the System drive(s).");
+                EXPECT_TRUE(user.commands(CMD_REBUILD).empty());
                 user.press(kEsc);
             }
             user.choose("Tools");

@@ -87,6 +87,44 @@ TEST(Rebuild, NeedsRedundancyAndAPack) {
         });
 }
 
+// The disk must hold its spans and the reserve behind them, whichever layout it is judged in.
+TEST(Rebuild, TakesNoDiskTooSmallForItsPlaceAndSendsItNothing) {
+    const std::string mirror = drive("raid = 1\ndisks = ['1:0', '1:1']\nblocks_per_disk = 32768");
+    const struct {
+        u32 blocks;
+        bool format;
+    } cases[] = {{32768 + 8, false}, {32768 + 200, false}, {32768 + 200, true}};
+    for (const auto& c : cases) {
+        const std::string disks =
+            disk_of_blocks("1:0", 65536) + disk_of_blocks("1:1", c.blocks, "state = 'dead'");
+        Scenario{controller("pci-memory") + disks + mirror}.run(config::main, [&](User& user) {
+            const bool serves = c.blocks > 32768 + 128;
+            user.choose("04. Rebuild");
+            const std::size_t before = user.commands().size();
+            user.pick_device(1, 1);
+            if (!serves) {
+                acknowledge(
+                    user,
+                    "Cannot rebuild this drive as it is too small for its place in the System drive(s).");
+                EXPECT_EQ(grid_cell(user, 1, 1), "DED");
+                const auto& sent = user.commands();
+                for (auto command = sent.begin() + before; command != sent.end(); ++command) {
+                    const bool to_disk = command->opcode() == CMD_PASSTHRU
+                                             ? command->device == sim::Address{1, 1}
+                                             : command->bytes[2] == 1 && command->bytes[3] == 1;
+                    EXPECT_FALSE(to_disk) << command->line();
+                }
+                EXPECT_TRUE(user.commands(CMD_REBUILD).empty());
+            } else {
+                answer(user, "Do you want to Format before rebuilding ?", c.format ? "YES" : "NO");
+                acknowledge(user, "Rebuild completed successfully.");
+            }
+            EXPECT_EQ(user.controller().stored_configuration().device({1, 1}).state,
+                      serves ? sim::kOnline : sim::kDead);
+        });
+    }
+}
+
 const std::string kExpandable = disks(4) + disk("0:4", 15) + drive("disks = ['0:0', '0:1', '0:2']");
 
 TEST(AddCapacity, ADiskThatWasNotTakenIsNeverSavedAsOnline) {

@@ -219,4 +219,12 @@ inline std::string with_crlf(std::string_view text) {
     return converted;
 }
 
+// What the device grid shows for a device; the pack label is on the row below.
+inline std::string grid_cell(const User& user, int channel, int target) {
+    std::string text;
+    for (int i = 0; i < 3; ++i)
+        text += static_cast<char>(user.cell(7 + 2 * target, 7 + 9 * channel + i).character);
+    return text;
+}
+
 }  // namespace config_tests
