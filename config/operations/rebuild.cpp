@@ -51,15 +51,15 @@ bool start_disk(int position) {
     return result.succeeded();
 }
 
-// As for Make Online: the disk must hold its spans and the reserve behind them. A format can give a disk
-// of another block length the one in use, and with it another size, so that one is judged once formatted.
-bool can_serve(int position, bool formatted = false) {
-    return disk_can_serve(controller_copy.image, position, new_layout) ||
-           (formatted && scan_state[position] == UNF);
+// Null if the disk can take its place: as for Make Online, it must hold its spans and the reserve behind
+// them. A format gives a disk of another block length the one in use, and with it another size, so such a
+// disk is judged once it has been formatted.
+const char* why_unfit(int position, bool to_be_formatted) {
+    if (disk_can_serve(controller_copy.image, position, new_layout)) return nullptr;
+    if (scan_state[position] != UNF)
+        return "Cannot rebuild this drive as it is too small for its place in the System drive(s).";
+    return to_be_formatted ? nullptr : "Cannot rebuild this drive as it cannot be used without a format.";
 }
-
-constexpr const char* kTooSmall =
-    "Cannot rebuild this drive as it is too small for its place in the System drive(s).";
 
 template <typename StateRecord>
 bool reads_online(CommandCode opcode, Parameters device) {
@@ -99,18 +99,18 @@ MenuResult rebuild_drive(int position) {
     const std::vector<int> affected = affected_drives(position);
     if (affected.empty())
         return refuse("Cannot Rebuild this drive as it is part of non-redundant System drive(s).");
-    if (!can_serve(position, true)) return refuse(kTooSmall);
+    if (const char* const unfit = why_unfit(position, true)) return refuse(unfit);
 
     const Answer format_first =
         ask_yes_no_or_escape("Do you want to Format before rebuilding ?",
                              "Choose YES to format the drive before rebuild, NO to just rebuild");
     if (format_first == Answer::escape) return MenuResult::stay;
-    if (!can_serve(position, format_first == Answer::yes)) return refuse(kTooSmall);
+    if (const char* const unfit = why_unfit(position, format_first == Answer::yes)) return refuse(unfit);
     if (format_first == Answer::yes && !format_disk(position))
         return refuse("Format Failed. Cannot continue with rebuild.");
     // The start measures the disk anew, in the state that it holds: one that falls short now is left so.
     if (!start_disk(position)) return refuse("Cannot continue with Rebuild as Failed to start the drive.");
-    if (!can_serve(position)) return refuse(kTooSmall);
+    if (const char* const unfit = why_unfit(position, false)) return refuse(unfit);
     return run_rebuild(position, affected);
 }
 

@@ -88,24 +88,34 @@ TEST(Rebuild, NeedsRedundancyAndAPack) {
 }
 
 // The disk must hold its spans and the reserve behind them, whichever layout it is judged in.
-TEST(Rebuild, TakesNoDiskTooSmallForItsPlaceAndSendsItNothing) {
+TEST(Rebuild, TakesNoDiskThatCannotServeAndSendsItNothing) {
+    constexpr const char *kTooSmall = "it is too small for its place in the System drive(s).",
+                         *kUnformatted = "it cannot be used without a format.";
     const std::string mirror = drive("raid = 1\ndisks = ['1:0', '1:1']\nblocks_per_disk = 32768");
     const struct {
         u32 blocks;
-        bool format;
-    } cases[] = {{32768 + 8, false}, {32768 + 200, false}, {32768 + 200, true}};
+        std::string keys;
+        platform::Arguments arguments;
+        const char* format;   // the answer; none when it is not asked
+        const char* refusal;  // none when it is rebuilt
+    } cases[] = {
+        {32768 + 8, "", {}, nullptr, kTooSmall},
+        {32768 + 200, "", {}, "NO", nullptr},
+        {32768 + 200, "", {}, "YES", nullptr},
+        // Another block length: only a format could make it fit.
+        {65536, "block_size = 512", {"-b", "1024"}, "NO", kUnformatted},
+    };
     for (const auto& c : cases) {
         const std::string disks =
-            disk_of_blocks("1:0", 65536) + disk_of_blocks("1:1", c.blocks, "state = 'dead'");
-        Scenario{controller("pci-memory") + disks + mirror}.run(config::main, [&](User& user) {
-            const bool serves = c.blocks > 32768 + 128;
+            disk_of_blocks("1:0", 65536, c.arguments.empty() ? "" : "block_size = 1024") +
+            disk_of_blocks("1:1", c.blocks, "state = 'dead'\n" + c.keys);
+        Scenario{controller("pci-memory") + disks + mirror}.run(config::main, c.arguments, [&](User& user) {
             user.choose("04. Rebuild");
             const std::size_t before = user.commands().size();
             user.pick_device(1, 1);
-            if (!serves) {
-                acknowledge(
-                    user,
-                    "Cannot rebuild this drive as it is too small for its place in the System drive(s).");
+            if (c.format) answer(user, "Do you want to Format before rebuilding ?", c.format);
+            if (c.refusal) {
+                acknowledge(user, std::string{"Cannot rebuild this drive as "} + c.refusal);
                 EXPECT_EQ(grid_cell(user, 1, 1), "DED");
                 const auto& sent = user.commands();
                 for (auto command = sent.begin() + before; command != sent.end(); ++command) {
@@ -116,11 +126,10 @@ TEST(Rebuild, TakesNoDiskTooSmallForItsPlaceAndSendsItNothing) {
                 }
                 EXPECT_TRUE(user.commands(CMD_REBUILD).empty());
             } else {
-                answer(user, "Do you want to Format before rebuilding ?", c.format ? "YES" : "NO");
                 acknowledge(user, "Rebuild completed successfully.");
             }
             EXPECT_EQ(user.controller().stored_configuration().device({1, 1}).state,
-                      serves ? sim::kOnline : sim::kDead);
+                      c.refusal ? sim::kDead : sim::kOnline);
         });
     }
 }
