@@ -3,9 +3,9 @@
 #include "config/access/dispatcher.h"
 #include "config/access/identify.h"
 #include "config/access/table.h"
-#include "config/controller/read_config.h"
 #include "config/model/devices.h"
 #include "config/model/packs.h"
+#include "config/operations/job_state.h"
 #include "config/operations/job_window.h"
 #include "config/shell/boxes.h"
 #include "config/shell/help.h"
@@ -70,6 +70,7 @@ void migration_progress(int position) {
     Window help = show_help_line("Data migration in progress ...");
     const bool ended = window.follow(JobWindow::Job::migration);
     help.close();
+    read_back_after_job();  // the controller has changed the configuration, and maybe a disk's state
 
     ENQUIRE3 enquiry{};
     const bool failed =
@@ -95,7 +96,6 @@ void add_capacity(Menu& editor) {
                    "Choose YES to proceed with data migration, NO to cancel operation") &&
         start_migration(pack_buf)) {
         migration_progress(first_disk(working.image.sys_drives().back()));
-        read_config();
         editor.select_next();
     }
     copy_to_working();  // disks that the controller has not taken are free again

@@ -1,11 +1,11 @@
 #include "config/operations/initialize.h"
 
 #include "config/access/table.h"
-#include "config/controller/read_config.h"
 #include "config/controller/save.h"
 #include "config/model/copies.h"
 #include "config/operations/init_by_controller.h"
 #include "config/operations/init_by_writes.h"
+#include "config/operations/job_state.h"
 #include "config/shell/boxes.h"
 #include "config/shell/help.h"
 
@@ -56,8 +56,7 @@ void init_pick_drives(Selection& selection) {
 // False, after saying so, if they could not be saved.
 bool reload_keep_init() {
     const CONFIG_IMAGE marked = working.image;
-    read_config();
-    copy_to_working();
+    read_back_after_job();
     // A configuration that fails its checksum reads as empty, and must not be saved as that.
     if (working.image.drive_count != marked.drive_count) {
         message_box(kConfigWriteError);

@@ -25,4 +25,9 @@ inline bool job_has_ended(Status refusal) { return refusal != kUnknownOpcode && 
     return table[sys_drive].state == kDriveOnline ? kSuccess : kDependentDiskDead;
 }
 
+// A disk may have died in a job, and the controller has recorded that in its configuration by itself. So
+// once a job has ended, in whatever way, the run takes up what the controller holds before it shows or
+// saves anything, or a later save would put a dead disk back into its array.
+void read_back_after_job();
+
 }  // namespace config

@@ -9,6 +9,7 @@
 #include "config/model/devices.h"
 #include "config/model/sizes.h"
 #include "config/operations/bad_data.h"
+#include "config/operations/job_state.h"
 #include "config/operations/job_window.h"
 #include "config/shell/boxes.h"
 #include "config/shell/help.h"
@@ -76,6 +77,7 @@ MenuResult run_rebuild(int position, const std::vector<int>& affected) {
         return refuse(status == kRebuildRunning ? "Cannot rebuild drive - Rebuild already in progress."
                                                 : "Asynchronous Rebuild Failed.");
     window.follow(JobWindow::Job::rebuild);
+    read_back_after_job();
     const bool online =
         format32 ? reads_online<PHYS_DRV>(CMD_DEVSTATE2, device) : reads_online<P_D_E>(CMD_DEVSTATE, device);
     help.close();
@@ -85,8 +87,6 @@ MenuResult run_rebuild(int position, const std::vector<int>& affected) {
         show_bbt(kRebuildTable);
         return MenuResult::stay;
     }
-    note_device_state(position, ONL);
-    redraw_device_grid();
     if (format32) show_bad_data(affected);
     wait_with_help_line("Rebuild completed successfully. Press any key to continue.");
     return MenuResult::close;

@@ -1,0 +1,90 @@
+// What the run holds of the devices once a job of the controller's has ended.
+#include "tests/config/stories.h"
+
+using namespace config_tests;
+
+namespace {
+
+const std::string kRaid5 = drive("disks = ['0:0', '0:1', '0:2']");
+
+std::string three_disks(const std::string& keys_of_second = "") {
+    return disk_of_blocks("0:0", 264192) + disk_of_blocks("0:1", 264192, keys_of_second) +
+           disk_of_blocks("0:2", 264192);
+}
+
+// Where the job leaves a grid on the screen, it shows the disk dead by the time the outcome is told.
+void told_with_grid(User& user, std::string_view outcome, sim::Address dead) {
+    user.see(outcome);
+    EXPECT_EQ(grid_cell(user, dead.channel, dead.target), "DED");
+    user.press(' ');
+}
+
+TEST(Jobs, ADiskThatDiesInAJobStaysDeadInTheGridsInALaterSaveAndAfterARestart) {
+    const struct {
+        std::string machine;
+        sim::Address dies;
+        std::function<void(User&)> job;  // from the Main Menu back to it
+    } cases[] = {
+        {controller("pci-memory", "failing_job = 'check'") + three_disks() + kRaid5,
+         {0, 0},
+         [](User& user) {
+             check(user);
+             acknowledge(user, "Consistency check FAILED, as one of the dependent physical drive");
+         }},
+        {controller("eisa", "failing_job = 'check'") + three_disks() + kRaid5,
+         {0, 0},
+         [](User& user) {
+             check(user);
+             acknowledge(user, "Consistency check FAILED, as one of the dependent physical drive");
+         }},
+        {controller("pci-memory", "failing_job = 'rebuild'") + three_disks("state = 'write-only'") + kRaid5,
+         {0, 1},
+         [](User& user) {
+             rebuild(user, 0, 1);
+             told_with_grid(user, "Rebuild Failed. Press any key to continue.", {0, 1});
+             acknowledge(user, "There are no bad block entries.");
+             user.press(kEsc);
+         }},
+        {controller("pci-memory", "failing_job = 'add-capacity'") + disks(4) + kRaid5,
+         {0, 3},
+         [](User& user) {
+             add_to_last_pack(user, 0, 3);
+             answer(user, "Irreversible process.", "YES");
+             told_with_grid(user, "Add capacity process failed because of drive problems.", {0, 3});
+             user.press(kEsc);
+         }},
+        {controller("scsi", "failing_job = 'initialize'") + three_disks() +
+             drive("disks = ['0:0', '0:1', '0:2']\ninitialized = false"),
+         {0, 0},
+         [](User& user) {
+             initialize(user);
+             acknowledge(user, "Initialization failed.");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine.substr(0, c.machine.find("[[controller.device]]")));
+        const auto [channel, target] = c.dies;
+        const auto shows_dead = [&](User& user, std::string_view item) {
+            user.choose(item);
+            EXPECT_EQ(grid_cell(user, channel, target), "DED") << item;
+            user.press(kEsc);
+        };
+        Scenario scenario{c.machine};
+        scenario.run(config::main, [&](User& user) {
+            c.job(user);
+            shows_dead(user, "Tools");
+            shows_dead(user, "04. Rebuild");
+            user.choose("View/Update");
+            user.choose("Define System Drive");
+            user.choose("Toggle Write Policy");
+            user.press(kEnter);
+            user.press(kEsc);
+            save(user);
+            if (user.shows("immediate use")) user.press(' ');
+            EXPECT_EQ(user.controller().stored_configuration().device(c.dies).state, sim::kDead);
+        });
+        scenario.run(config::main, [&](User& user) { shows_dead(user, "Tools"); });
+    }
+}
+
+}  // namespace
