@@ -11,20 +11,12 @@ u8 stored_state(User& user, sim::Address at) {
     return user.controller().stored_configuration().device(at).state;
 }
 
-// What the grid shows for a device; the pack label is on the row below.
-std::string cell(User& user, int channel, int target) {
-    std::string text;
-    for (int i = 0; i < 3; ++i)
-        text += static_cast<char>(user.cell(7 + 2 * target, 7 + 9 * channel + i).character);
-    return text;
-}
-
 void format(User& user, std::initializer_list<sim::Address> disks, std::string_view confirmation = "YES") {
     user.choose("Format Drive");
     for (const auto [channel, target] : disks) {
         user.pick_device(channel, target);
         answer(user, "All DATA will be LOST Proceed with Format ?", "YES");
-        EXPECT_EQ(cell(user, channel, target), "FMT");
+        EXPECT_EQ(grid_cell(user, channel, target), "FMT");
     }
     user.press(kEsc);
     answer(user, "Do you really want to FORMAT selected drives?", confirmation);
@@ -67,7 +59,7 @@ TEST(DeviceTools, KillAndMakeOnlineReachTheControllerAndTheNextSave) {
             user.choose("Tools");
             kill(user, 0, 1);
             EXPECT_EQ(user.commands(CMD_STARTDEV).back().bytes[4], 0);
-            EXPECT_EQ(cell(user, 0, 1), "DED");
+            EXPECT_EQ(grid_cell(user, 0, 1), "DED");
 
             user.press(kEsc);
             user.choose("View/Update");
@@ -79,7 +71,7 @@ TEST(DeviceTools, KillAndMakeOnlineReachTheControllerAndTheNextSave) {
             user.choose("Tools");
             make_online(user, 0, 1);
             EXPECT_EQ(user.commands(CMD_STARTDEV).back().bytes[4], 3);
-            EXPECT_EQ(cell(user, 0, 1), "ONL");
+            EXPECT_EQ(grid_cell(user, 0, 1), "ONL");
             EXPECT_EQ(stored_state(user, {0, 1}), sim::kOnline);
 
             kill(user, 1, 0);
@@ -104,7 +96,7 @@ TEST(DeviceTools, AGridOpensOnlyWhenItOffersADrive) {
         .run(config::main, [](User& user) {
             user.choose("Tools");
             kill(user, 1, 0);
-            EXPECT_EQ(cell(user, 1, 0), "DED");
+            EXPECT_EQ(grid_cell(user, 1, 0), "DED");
             EXPECT_EQ(stored_state(user, {1, 0}), sim::kDead);
         });
 }
@@ -114,7 +106,7 @@ TEST(DeviceTools, TheGridShowsWhatTheControllerHoldsWhenAStartFails) {
         auto& faults = user.controller().description.faults;
         const auto expect_state = [&](int target, u8 state, const char* shown) {
             EXPECT_EQ(stored_state(user, {0, static_cast<u8>(target)}), state);
-            EXPECT_EQ(cell(user, 0, target), shown);
+            EXPECT_EQ(grid_cell(user, 0, target), shown);
         };
         user.choose("Tools");
         kill(user, 0, 0);
@@ -161,7 +153,7 @@ TEST(DeviceTools, MakeOnlineLeavesADiskTooSmallForItsSpansDead) {
             make_online(user, 0, 1);
             acknowledge(user, "Failed to start the device. The state of the Device is DEAD.");
             EXPECT_EQ(stored_state(user, {0, 1}), sim::kDead);
-            EXPECT_EQ(cell(user, 0, 1), "DED");
+            EXPECT_EQ(grid_cell(user, 0, 1), "DED");
         });
     }
 }
@@ -187,7 +179,7 @@ TEST(DeviceTools, MakeOnlineLeavesTheReserveOfTheLayoutFree) {
                 if (!c.serves)
                     acknowledge(user, "Failed to start the device. The state of the Device is DEAD.");
                 EXPECT_EQ(stored_state(user, {0, 1}), c.serves ? sim::kOnline : sim::kDead) << c.blocks;
-                EXPECT_EQ(cell(user, 0, 1), c.serves ? "ONL" : "DED");
+                EXPECT_EQ(grid_cell(user, 0, 1), c.serves ? "ONL" : "DED");
             });
     }
 }
@@ -233,7 +225,7 @@ TEST(DeviceTools, NoRefusedOrUnansweredStartOfMakeOnlineLeavesOnlineADiskThatCan
             if (c.message) acknowledge(user, c.message);
             EXPECT_EQ(user.halted(), !c.message);
             EXPECT_EQ(stored_state(user, {0, 1}), c.held);
-            EXPECT_EQ(cell(user, 0, 1), c.held == sim::kOnline ? "ONL" : "DED");
+            EXPECT_EQ(grid_cell(user, 0, 1), c.held == sim::kOnline ? "ONL" : "DED");
         });
     }
 }
@@ -243,7 +235,7 @@ TEST(DeviceTools, ADiskConnectedLateIsFoundOnEntering) {
         config::main, [](User& user) {
             user.controller().device({1, 0})->description.failing_operations.clear();
             user.choose("Tools");
-            EXPECT_EQ(cell(user, 1, 0), "RDY");
+            EXPECT_EQ(grid_cell(user, 1, 0), "RDY");
             EXPECT_EQ(user.commands(CMD_STARTDEV).back().bytes[4], 0x20);
         });
 }
@@ -261,9 +253,9 @@ TEST(Format, OneFailureDoesNotStopTheOthersAndANewBlockSizeLasts) {
             contents(at).write(5, sim::Bytes(512, 7));
         user.choose("Tools");
         kill(user, 0, 1);
-        EXPECT_EQ(cell(user, 1, 0), "UNF");
+        EXPECT_EQ(grid_cell(user, 1, 0), "UNF");
         format(user, {{1, 4}}, "NO");
-        EXPECT_EQ(cell(user, 1, 4), "RDY");
+        EXPECT_EQ(grid_cell(user, 1, 4), "RDY");
 
         format(user, {{0, 1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}});
         std::set<int> failed;
@@ -275,14 +267,14 @@ TEST(Format, OneFailureDoesNotStopTheOthersAndANewBlockSizeLasts) {
         EXPECT_EQ(failed, (std::set{1, 2, 3}));
         acknowledge(user, "Formatting completed. Press any key to continue.");
 
-        EXPECT_EQ(cell(user, 0, 1) + cell(user, 1, 0) + cell(user, 1, 1), "DEDRDYRDY");
+        EXPECT_EQ(grid_cell(user, 0, 1) + grid_cell(user, 1, 0) + grid_cell(user, 1, 1), "DEDRDYRDY");
         EXPECT_EQ(stored_state(user, {0, 1}), sim::kDead);
         EXPECT_TRUE(contents({0, 1}).never_written());
         EXPECT_FALSE(contents({0, 0}).never_written() || contents({1, 4}).never_written());
     });
     scenario.run(config::main, [](User& user) {
         user.choose("Tools");
-        EXPECT_EQ(cell(user, 1, 0), "RDY");
+        EXPECT_EQ(grid_cell(user, 1, 0), "RDY");
         EXPECT_EQ(user.controller().device({1, 0})->description.blocks, 2 * 17 * kMb);
         refuse(user, CMD_STARTDEV, 0x0F00);
         format(user, {{1, 0}});

@@ -74,12 +74,7 @@ TEST(Jobs, ADiskThatDiesInAJobStaysDeadInTheGridsInALaterSaveAndAfterARestart) {
             c.job(user);
             shows_dead(user, "Tools");
             shows_dead(user, "04. Rebuild");
-            user.choose("View/Update");
-            user.choose("Define System Drive");
-            user.choose("Toggle Write Policy");
-            user.press(kEnter);
-            user.press(kEsc);
-            save(user);
+            toggle_write_policy(user);
             if (user.shows("immediate use")) user.press(' ');
             EXPECT_EQ(user.controller().stored_configuration().device(c.dies).state, sim::kDead);
         });
