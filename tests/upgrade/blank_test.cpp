@@ -89,6 +89,60 @@ TEST(BlankBoard, IsNotProgrammedFromAShortRead) {
     });
 }
 
+TEST(BlankBoard, IsGivenNoTableThatPlacesAComponentOutsideTheFlashOverAnotherOrOverItself) {
+    const struct {
+        std::vector<Place> places;
+        const char* reason;
+    } cases[] = {
+        {{{bios, 0, 0xFC00}, {firmware, 0x100000, 0x100}},
+         "places an image of type 2 at 0x100000, outside the flash of Controller#0\n"},
+        {{{bios, 0, 0xFC00}, {firmware, 0x4000, 0x100}},
+         "places an image of type 3 at 0x0 over one of type 2 at 0x4000 in the flash of Controller#0\n"},
+        {{{firmware, 0x40000, 0x40000}, {boot_block, 0x40000, 0}},
+         "places an image of type 2 at 0x40000 over one of type 1 at 0x40000 in the flash of Controller#0\n"},
+        {{{firmware, 0x40000, 0x40000}, {bios, 0xFC00, 0}},
+         "places an image of type 3 at 0xfc00 over the table itself in the flash of Controller#0\n"},
+    };
+    Scenario scenario{one_board("bridge-blank")};
+    for (const auto& c : cases) {
+        scenario.write_file("f", part(boot_block, "boot") + part(kDescriptorArea, table_of(c.places)));
+        for (const char* quiet : {"-qloud", "-qsilent"}) {
+            SCOPED_TRACE(c.reason);
+            scenario.run(upgrade::main, {quiet, "-c0=f"}, [&](User& user) {
+                if (!user.exit_status()) user.type("y");
+                expect_end(user, 2,
+                           std::string{"The table in f "} + c.reason +
+                               "Controller 0 was not Upgraded.\nError: CtrlOption failed\n");
+                EXPECT_FALSE(user.printed("Erasing"));
+                EXPECT_TRUE(flash_untouched(user));
+            });
+        }
+    }
+}
+
+TEST(BlankBoard, TakesATableWhoseUnusedPlacesLieInsideComponentsAndUpgradesEachAfterwards) {
+    const std::vector<Place> places = {{boot_block, 0x10000, 0x10000},
+                                       {firmware, 0x40000, 0x40000},
+                                       {bios, 0, 0xFC00},
+                                       {0, 0x8000, 0},
+                                       {0, 0x50000, 0xFFFFFFFF}};
+    const std::string code = contents(firmware, 0x100, kVersion), table = table_of(places);
+    Scenario scenario{one_board("bridge-blank")};
+    scenario.write_file("f", part(boot_block, "boot") + part(firmware, code) + part(kDescriptorArea, table));
+    scenario.run(upgrade::main, {"-qsilent", "-c0=f"}, [&](User& user) {
+        expect_success(user);
+        expect_flash(user, {{0x10000, "boot"}, {0x40000, code}, {0xFC00, table}});
+    });
+    for (const Place& place : std::span{places}.first(3)) {
+        const std::string data = contents(static_cast<Type>(place.type), place.size, kVersion);
+        scenario.write_file("f", part(place.type, data));
+        scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+            expect_success(user);
+            EXPECT_EQ(flash_of(user).substr(place.offset, data.size()), data) << int{place.type};
+        });
+    }
+}
+
 TEST(BlankBoard, WorkingBridgesAreNeitherTakenForOneNorHideOne) {
     Scenario scenario{R"(controller = [{ attach = "bridge" }, { attach = "bridge", subsystem_vendor = 1 },
                                        { attach = "bridge", slot = 1 }, { attach = "bridge-blank", slot = 1 },

@@ -26,12 +26,13 @@ void program_and_expect(User& user, std::size_t table, const std::vector<Piece>&
     EXPECT_TRUE(same_bytes(flash_of(user), expected));
 }
 
-// A table that lists a boot block and firmware, both of version 7.03.
+// A table that lists firmware and a boot block, both of version 7.03, in the first 32 KB.
 std::string whole_flash(std::size_t size, std::size_t table) {
     sim::Bytes bytes(kTableSize);
     sim::put_le(bytes, 0, 4, 0x544F525A);
     bytes[10] = 2;
     for (const u8 index : {0, 1}) {
+        sim::put_le(bytes, descriptor(index), 4, index * 0x4000);
         sim::put_le(bytes, descriptor(index) + 4, 4, 0x4000);
         bytes[descriptor(index) + 8] = firmware - index;
         sim::put_le(bytes, descriptor(index) + 12, 2, 0x0307);
@@ -111,7 +112,13 @@ TEST(Components, AnI2oImageIsStoredInHalvesWhereTheTableHasRoom) {
         };
     };
     give_i2o_the_place_of(1);
-    scenario.run(upgrade::main, {"f"}, [](User& user) { expect_end(user, 2, "File I/O Error: 14"); });
+    scenario.run(upgrade::main, {"f"}, [](User& user) {
+        expect_end(
+            user, 2,
+            "An image of type 7 of 0x80000 bytes at 0x40000 lies over the one of type 4 at 0x80000 in the "
+            "flash of Controller#0\n\n\nERROR ! Failed to program Controller#0.\n");
+        EXPECT_TRUE(user.commands(0x21).empty() && flash_untouched(user));
+    });
     give_i2o_the_place_of(3);
     scenario.run(upgrade::main, {"f"}, [](User& user) {
         program_and_expect(user, kBridgeTable, {{0x80000, contents(i2o, 0x80000, kNew)}});
@@ -380,8 +387,13 @@ TEST(WholeFlash, WhoseTableListsAComponentOutsideTheBoardsImageIsRefusedInEveryM
             EXPECT_FALSE(flash_untouched(user));
         });
 
-        scenario.write_file("f", with_bios_at(board, board.flash - kSize, kSize));
-        scenario.run(upgrade::main, {"-qsilent", "f"}, [](User& user) {
+        // It may end where the flash ends, unless the board keeps its boot block there.
+        scenario.write_file("f", with_bios_at(board, board.flash - kSize / 2, kSize / 2));
+        const bool keeps_boot_block_at_end = board.keys.find("0x11") != std::string::npos;
+        scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+            if (keeps_boot_block_at_end)
+                return expect_end(user, 2,
+                                  "places an image of type 1 at 0x7c000 over one of type 3 at 0x7c000");
             expect_success(user);
             EXPECT_FALSE(flash_untouched(user));
         });
@@ -498,13 +510,139 @@ TEST(Components, WhosePlaceOnTheBoardRunsPastTheEndOfTheFlashAreRefusedInEveryMo
             expect_refused_before_storing(user, past_the_end(i2o, 0x80000, board.flash - 0x40000));
         });
 
+        // In the stead of the boot block, which lies at the end of some flashes.
         scenario.write_file("f", filled(bios, family_of(board), kSize));
-        place_on_board(scenario, board, 2, bios, board.flash - kSize);
+        place_on_board(scenario, board, 0, bios, board.flash - kSize);
         scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
             expect_success(user);
             ASSERT_EQ(user.commands(0x21).size(), 1u);
             EXPECT_EQ(sim::get_le(user.commands(0x21).front().bytes, 4, 4), board.flash - kSize);
         });
+    }
+}
+
+template <typename... Values>
+std::string text(const char* pattern, Values... values) {
+    char line[200];
+    std::snprintf(line, sizeof line, pattern, values...);
+    return line;
+}
+
+// Where the board's own table has its boot block, firmware and BIOS, in that order.
+std::array<Place, 3> own_places(const TableBoard& board) {
+    if (board.table == kBridgeTable)
+        return {{{boot_block, 0x10000, 0x10000}, {firmware, 0x40000, 0x40000}, {bios, 0, 0xFC00}}};
+    const u32 base = board.flash - board.file_size;
+    return {{{boot_block, base + 0x7C000, 0x4000},
+             {firmware, base + 0x30000, 0x38000},
+             {bios, base + 0x28000, 0x8000}}};
+}
+
+u32 table_place(const TableBoard& board) { return board.flash - board.file_size + board.table; }
+
+std::string whole_flash_with(const TableBoard& board, const std::vector<Place>& places) {
+    std::string file = contents(bcu, board.file_size, kNew);
+    overwrite(file, board.table, table_of(places));
+    return file;
+}
+
+TEST(WholeFlash, WhoseTablePlacesAComponentOverAnotherOrItselfIsRefusedInEveryMode) {
+    for (const TableBoard& board : kTableBoards) {
+        const auto [boot, code, rom] = own_places(board);
+        const u32 table = table_place(board);
+        const char* const over_another =
+            "places an image of type %d at 0x%x over one of type %d at 0x%x in the flash of Controller#0\n";
+        const char* const over_table =
+            "places an image of type 3 at 0x%x over the table itself in the flash of "
+            "Controller#0\n";
+        const struct {
+            std::vector<Place> places;
+            std::string reason;
+        } cases[] = {
+            {{boot, {firmware, rom.offset + 0x4000, 0x1000}, rom},
+             text(over_another, firmware, rom.offset + 0x4000, bios, rom.offset)},
+            {{boot, code, {bios, boot.offset + 0x2000, 0x100}},
+             text(over_another, boot_block, boot.offset, bios, boot.offset + 0x2000)},
+            {{boot, code, {bios, code.offset, 0}},
+             text(over_another, firmware, code.offset, bios, code.offset)},
+            {{boot, code, {bios, table + 0x100, 0x100}}, text(over_table, table + 0x100)},
+            {{boot, code, {bios, table - 0x100, 0x200}}, text(over_table, table - 0x100)},
+        };
+        Scenario scenario{board.keys};
+        refuse_in_every_mode(scenario, board, whole_flash_with(board, cases[0].places), cases[0].reason);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(board.keys + c.reason);
+            scenario.write_file("f", whole_flash_with(board, c.places));
+            scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+                expect_end(user, 2, "The table in f " + c.reason);
+                EXPECT_TRUE(user.commands(0x21).empty() && flash_untouched(user));
+            });
+        }
+    }
+}
+
+TEST(WholeFlash, WhoseUnusedDescriptorsLieInsideComponentsIsTakenAndEachComponentUpgradesAfterIt) {
+    for (const TableBoard& board : kTableBoards) {
+        SCOPED_TRACE(board.keys);
+        const auto [boot, code, rom] = own_places(board);
+        const std::vector<Place> places{
+            boot, code, rom, {0, rom.offset + 0x2000, 0}, {0, code.offset + 0x100, 0xFFFFFFFF}};
+        Scenario scenario{board.keys};
+        scenario.write_file("f", whole_flash_with(board, places));
+        scenario.run(upgrade::main, {"-qsilent", "f"}, expect_success);
+        for (const Place& place : own_places(board)) {
+            const std::string data = contents(static_cast<Type>(place.type), place.size, kNew);
+            scenario.write_file("f", record(place.type, family_of(board), kNew, data));
+            scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+                expect_success(user);
+                if (user.printed("Not programming the BootBlock")) return;
+                EXPECT_EQ(flash_of(user).substr(place.offset, data.size()), data) << int{place.type};
+            });
+        }
+    }
+}
+
+TEST(Components, ThatWouldLieOverAnotherOrTheTableAreRefusedInEveryModeWhileUnusedPlacesAreNoHindrance) {
+    for (const TableBoard& board : kTableBoards) {
+        const auto [boot, code, rom] = own_places(board);
+        const u32 table = table_place(board);
+        const char* const over_another =
+            "An image of type %d of 0x100 bytes at 0x%x lies over the one of type %d at 0x%x in the flash of "
+            "Controller#0\n";
+        const struct {
+            std::size_t index;
+            Type type;
+            u32 place;
+            std::string reason;
+        } cases[] = {
+            {1, firmware, rom.offset + 0x4000,
+             text(over_another, firmware, rom.offset + 0x4000, bios, rom.offset)},
+            {2, bios, boot.offset + 0x2000,
+             text(over_another, bios, boot.offset + 0x2000, boot_block, boot.offset)},
+            {2, bios, code.offset, text(over_another, bios, code.offset, firmware, code.offset)},
+            {2, bios, boot.offset - 0x80,
+             text(over_another, bios, boot.offset - 0x80, boot_block, boot.offset)},
+            {2, bios, table + 0x100,
+             text("An image of type 3 of 0x100 bytes at 0x%x lies over the descriptor table in the flash of "
+                  "Controller#0\n",
+                  table + 0x100)},
+        };
+        Scenario scenario{board.keys};
+        for (const auto& c : cases) {
+            place_on_board(scenario, board, c.index, c.type, c.place);
+            refuse_in_every_mode(scenario, board, filled(c.type, family_of(board), 0x100), c.reason);
+        }
+
+        // A descriptor that nothing is stored under, with its place inside the BIOS.
+        place_on_board(scenario, board, 3, 0, rom.offset + 0x2000);
+        for (const Place& place : {rom, code}) {
+            const std::string data = contents(static_cast<Type>(place.type), place.size, kNew);
+            scenario.write_file("f", record(place.type, family_of(board), kNew, data));
+            scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+                expect_success(user);
+                EXPECT_EQ(flash_of(user).substr(place.offset, data.size()), data);
+            });
+        }
     }
 }
 

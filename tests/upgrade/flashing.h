@@ -60,3 +60,31 @@ inline void expect_display(Scenario& scenario, const std::vector<std::string>& t
         for (const std::string& text : texts) expect_end(user, 0, text);
     });
 }
+
+// One descriptor of a flash table, of version 7.03.
+struct Place {
+    u8 type;
+    u32 offset, size;
+};
+inline constexpr Place kErasedPlace{0xFF, 0xFFFFFFFF, 0xFFFFFFFF};
+
+// A flash table that lists these; an erased place is erased all through.
+inline std::string table_of(const std::vector<Place>& places) {
+    constexpr std::size_t kFirstDescriptor = 32, kDescriptorSize = 64;
+    sim::Bytes bytes(352);
+    sim::put_le(bytes, 0, 4, 0x544F525A);
+    bytes[10] = static_cast<u8>(places.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const auto descriptor =
+            std::span{bytes}.subspan(kFirstDescriptor + i * kDescriptorSize, kDescriptorSize);
+        if (places[i].type == kErasedPlace.type) {
+            std::ranges::fill(descriptor, 0xFF);
+            continue;
+        }
+        sim::put_le(descriptor, 0, 4, places[i].offset);
+        sim::put_le(descriptor, 4, 4, places[i].size);
+        descriptor[8] = places[i].type;
+        sim::put_le(descriptor, 12, 2, 0x0307);
+    }
+    return {bytes.begin(), bytes.end()};
+}

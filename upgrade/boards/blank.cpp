@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "protocol/registers.h"
 #include "qellib/flash.h"
+#include "upgrade/boards/descriptor_table.h"
 #include "upgrade/console/ends.h"
 #include "upgrade/files/flash_map.h"
 #include "upgrade/files/staging.h"
@@ -20,10 +21,23 @@ using flash_chip::kBlockSize;
 using platform::print;
 
 constexpr u16 kDeviceId = pci::kBridgeBoard;
+constexpr u32 kFlashSize = 0x100000;  // all that the flash map of these boards covers
+
+// The table that a record puts on the board becomes the one that its firmware goes by. The chip reads as
+// erased behind the record's data.
+bool sound_table_in(const Record& record, int number) {
+    SYSFLASHDESCRIPTORTBL table;
+    std::ranges::fill(bytes_of(table), flash_chip::kErased);
+    const auto bytes = bytes_of(table).first(std::min<std::size_t>(record.data_size(), sizeof table));
+    if (ReadFile(record.file, bytes, record.data_offset()) < bytes.size()) refuse(record);
+    const FlashMapRecTag& row = GetFlashMapIndex(kDeviceId, kDescriptorArea);
+    return sound_table(table, {kFlashSize, {row.Offset, row.Size}, number}, record.file);
+}
 
 // Nothing stands between a record and the chip, so every file is judged before the first erase. A record
-// for another board is the last one taken from its file. No value if some bytes have no header.
-std::optional<std::vector<Record>> checked_records(std::span<const std::string> files) {
+// for another board is the last one taken from its file. No value if some bytes have no header, or a
+// table is unsound, which is said.
+std::optional<std::vector<Record>> checked_records(std::span<const std::string> files, int number) {
     std::vector<Record> records;
     for (const std::string& file : files) {
         Record record = GetImageHeader(file);
@@ -32,8 +46,12 @@ std::optional<std::vector<Record>> checked_records(std::span<const std::string> 
             if (!CheckAdpDevId(kDeviceId, record)) break;
             const u32 room = GetFlashMapIndex(kDeviceId, record.type()).Size;
             if (record.data_size() == 0 || record.data_size() > room) refuse(record);
+            if (record.type() == kDescriptorArea && !sound_table_in(record, number)) return std::nullopt;
         }
-        if (record.found == Found::no_header) return std::nullopt;
+        if (record.found == Found::no_header) {
+            print("Cannot determine where to flash the binary\n");
+            return std::nullopt;
+        }
     }
     return records;
 }
@@ -98,13 +116,10 @@ bool write_record(FlashChip chip, const Record& record) {
 
 }  // namespace
 
-bool BlankFlashOneCard(const PCI_INFO& board, std::span<const std::string> ImageInfo) {
+bool BlankFlashOneCard(int number, const PCI_INFO& board, std::span<const std::string> ImageInfo) {
     const FlashChip chip = map_flash(board);
-    const auto records = checked_records(ImageInfo);
-    if (!records) {
-        print("Cannot determine where to flash the binary\n");
-        return fail(kExitBadFile);
-    }
+    const auto records = checked_records(ImageInfo, number);
+    if (!records) return fail(kExitBadFile);
 
     bool written = false;
     for (const Record& record : *records) {

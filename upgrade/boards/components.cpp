@@ -41,15 +41,28 @@ void describe(SYSIMAGEDESCRIPTORTBL& descriptor, u32 size, const ImageHeader& he
     stamp_today(descriptor.FlashedMonth, descriptor.FlashedDate, descriptor.FlashedYear);
 }
 
-bool runs_into_another(u32 offset, u32 size) {
-    return std::ranges::any_of(descriptors(*SysFlashDescTbl), [=](const SYSIMAGEDESCRIPTORTBL& other) {
-        return other.Offset > offset && other.Offset - offset < size;
-    });
+// Storing it there would overwrite a component that stays, or the table that says where the rest are.
+bool lies_over_another(const SYSIMAGEDESCRIPTORTBL& descriptor, u32 size) {
+    const Area area{descriptor.Offset, size};
+    if (const SYSIMAGEDESCRIPTORTBL* const other = collides_with(*SysFlashDescTbl, area, &descriptor)) {
+        print(
+            "An image of type %d of 0x%x bytes at 0x%x lies over the one of type %d at 0x%x in the flash of "
+            "Controller#%d\n",
+            descriptor.RecordType, size, u32{descriptor.Offset}, other->RecordType, u32{other->Offset},
+            qellib::curr_qel);
+        return true;
+    }
+    if (!collide(area, table_area())) return false;
+    print(
+        "An image of type %d of 0x%x bytes at 0x%x lies over the descriptor table in the flash of "
+        "Controller#%d\n",
+        descriptor.RecordType, size, u32{descriptor.Offset}, qellib::curr_qel);
+    return true;
 }
 
-// The board's own table says where a component goes, and whether it has a place at all; null if not. A
-// component without room there refuses the file: the store would fail as a command, or overwrite the next
-// component. A table that an earlier upgrade left behind may place it anywhere.
+// The board's own table says where a component goes, and whether it has a place at all; null if not, or if
+// it would overwrite what stays. A component without room there refuses the file: the store would fail
+// as a command. A table that an earlier upgrade left behind may place it anywhere.
 SYSIMAGEDESCRIPTORTBL* place_for(u8 ImageType, u32 size, const Record& source) {
     if (!ReadFlashDescTbl(SysFlashDescTbl)) qel_error();
     SYSIMAGEDESCRIPTORTBL* const descriptor = find_descriptor(*SysFlashDescTbl, ImageType);
@@ -63,8 +76,7 @@ SYSIMAGEDESCRIPTORTBL* place_for(u8 ImageType, u32 size, const Record& source) {
               ImageType, size, u32{descriptor->Offset}, qellib::curr_qel);
         refuse(source);
     }
-    if (runs_into_another(descriptor->Offset, size)) refuse(source);
-    return descriptor;
+    return lies_over_another(*descriptor, size) ? nullptr : descriptor;
 }
 
 // A failed command ends the run here, so that a store that fails has always refused the file.

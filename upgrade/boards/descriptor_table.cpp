@@ -1,6 +1,7 @@
 #include "upgrade/boards/descriptor_table.h"
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "qellib/470lib/issue.h"
 #include "qellib/470lib/table.h"
 #include "upgrade/console/ends.h"
@@ -8,6 +9,10 @@
 
 namespace upgrade {
 namespace {
+
+using platform::print;
+
+Area area_of(const SYSIMAGEDESCRIPTORTBL& descriptor) { return {descriptor.Offset, descriptor.Size}; }
 
 bool send(const auto& command) { return qellib::xqcmd(command) == kSuccess || fail(kExitFailed); }
 
@@ -46,9 +51,55 @@ bool is_unused(const SYSIMAGEDESCRIPTORTBL& descriptor) {
     return !is_record_type(descriptor.RecordType) && (descriptor.Size == 0 || descriptor.Size == kErasedSize);
 }
 
+bool lies_in(Area area, u64 flash_size) {
+    return area.offset < flash_size && area.offset + area.size <= flash_size;
+}
+
 bool fits_in_flash(const SYSIMAGEDESCRIPTORTBL& descriptor, u64 size) {
-    const u64 offset = descriptor.Offset, flash_size = qellib::current().flash_size;
-    return offset < flash_size && offset + size <= flash_size;
+    return lies_in({descriptor.Offset, size}, qellib::current().flash_size);
+}
+
+bool collide(Area one, Area other) {
+    const auto begins_in = [](Area first, Area second) {
+        return first.offset >= second.offset && first.offset - second.offset < second.size;
+    };
+    return one.offset == other.offset || begins_in(one, other) || begins_in(other, one);
+}
+
+const SYSIMAGEDESCRIPTORTBL* collides_with(const SYSFLASHDESCRIPTORTBL& table, Area area,
+                                           const SYSIMAGEDESCRIPTORTBL* own) {
+    for (const SYSIMAGEDESCRIPTORTBL& other : descriptors(table))
+        if (&other != own && !is_unused(other) && collide(area, area_of(other))) return &other;
+    return nullptr;
+}
+
+bool sound_table(const SYSFLASHDESCRIPTORTBL& table, const FlashToDescribe& flash, const std::string& file) {
+    const auto in_use = descriptors(table);
+    for (const SYSIMAGEDESCRIPTORTBL& component : in_use) {
+        if (is_unused(component) || lies_in(area_of(component), flash.size)) continue;
+        print("The table in %s places an image of type %d at 0x%x, outside the flash of Controller#%d\n",
+              file.c_str(), component.RecordType, u32{component.Offset}, flash.controller);
+        return false;
+    }
+    for (const SYSIMAGEDESCRIPTORTBL& component : in_use) {
+        if (is_unused(component)) continue;
+        if (collide(area_of(component), flash.table)) {
+            print(
+                "The table in %s places an image of type %d at 0x%x over the table itself in the flash of "
+                "Controller#%d\n",
+                file.c_str(), component.RecordType, u32{component.Offset}, flash.controller);
+            return false;
+        }
+        if (const SYSIMAGEDESCRIPTORTBL* const other = collides_with(table, area_of(component), &component)) {
+            print(
+                "The table in %s places an image of type %d at 0x%x over one of type %d at 0x%x in the flash "
+                "of Controller#%d\n",
+                file.c_str(), component.RecordType, u32{component.Offset}, other->RecordType,
+                u32{other->Offset}, flash.controller);
+            return false;
+        }
+    }
+    return true;
 }
 
 void stamp_today(u8& month, u8& day, le16& year) {

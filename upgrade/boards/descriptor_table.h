@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 
 #include "platform/memory.h"
 #include "protocol/flash.h"
@@ -30,9 +31,34 @@ SYSIMAGEDESCRIPTORTBL* find_descriptor(SYSFLASHDESCRIPTORTBL& table, u8 type);
 // Cleared or erased: it holds nothing, and has a type that no component is ever stored under.
 bool is_unused(const SYSIMAGEDESCRIPTORTBL& descriptor);
 
-// Whether that many bytes from the descriptor's place lie in the current controller's flash. A place at
-// its end or beyond has no room even for nothing: whatever is stored there later runs past it.
-bool fits_in_flash(const SYSIMAGEDESCRIPTORTBL& descriptor, u64 size);
+// A stretch of the image memory, or of a blank board's chip. Wide enough that no place and size wrap round.
+struct Area {
+    u64 offset, size;
+};
+
+// Whether the area lies in a flash of that size. A place at its end or beyond has no room even for
+// nothing: whatever is stored there later runs past it.
+bool lies_in(Area area, u64 flash_size);
+bool fits_in_flash(const SYSIMAGEDESCRIPTORTBL& descriptor, u64 size);  // the current controller's
+
+// Storing into one would change the other: one begins where the other does, or inside the other's bytes.
+// An empty place is taken all the same, by whatever is stored there next.
+bool collide(Area one, Area other);
+
+// The first descriptor in use but `own` that collides with the area; null if none does.
+const SYSIMAGEDESCRIPTORTBL* collides_with(const SYSFLASHDESCRIPTORTBL& table, Area area,
+                                           const SYSIMAGEDESCRIPTORTBL* own = nullptr);
+
+// The flash that a table is about to describe.
+struct FlashToDescribe {
+    u64 size;
+    Area table;
+    int controller;  // as the operator numbers it
+};
+
+// Once it is a board's, a table sends every later component where it says, so it must not put one
+// outside the flash, into the table itself or into another. Says which, and of which file, if it does.
+bool sound_table(const SYSFLASHDESCRIPTORTBL& table, const FlashToDescribe& flash, const std::string& file);
 
 // Into the three fields of a date.
 void stamp_today(u8& month, u8& day, le16& year);

@@ -32,11 +32,6 @@ bool read_fully(const std::string& file, std::span<u8> into, u64 offset, const c
 
 const FlashMapRecTag& descriptor_area() { return GetFlashMapIndex(current().device_id, kDescriptorArea); }
 
-// A memory-mapped board with a larger chip uses the top of it.
-u32 image_base() {
-    return current().device_id == pci::kMemoryBoard ? current().flash_size - kSmallestWholeFlash : 0;
-}
-
 bool ShowFileComponent(const std::string& SrcFile, SYSFLASHDESCRIPTORTBL& table) {
     if (!read_fully(SrcFile, image().first(descriptor_area().Size), descriptor_area().Offset, "Err0"))
         return false;
@@ -45,16 +40,12 @@ bool ShowFileComponent(const std::string& SrcFile, SYSFLASHDESCRIPTORTBL& table)
     return ShowBinaryVersions(table, TableSource::file);
 }
 
-// Once programmed, the file's table is the board's: every later component goes where it says, and a place
-// outside the image memory would make each of those stores fail, also where nothing has been stored yet.
-bool lies_in_image_memory(const std::string& SrcFile, const SYSFLASHDESCRIPTORTBL& table) {
-    for (const SYSIMAGEDESCRIPTORTBL& component : descriptors(table)) {
-        if (is_unused(component) || fits_in_flash(component, component.Size)) continue;
-        print("The table in %s places an image of type %d at 0x%x, outside the flash of Controller#%d\n",
-              SrcFile.c_str(), component.RecordType, u32{component.Offset}, qellib::curr_qel);
-        return false;
-    }
-    return true;
+// Once programmed, the file's table is the board's, but for the descriptor of a boot block that stays.
+SYSFLASHDESCRIPTORTBL as_the_board_keeps(SYSFLASHDESCRIPTORTBL table) {
+    SYSIMAGEDESCRIPTORTBL* const boot_block = find_descriptor(table, kBootBlock);
+    const SYSIMAGEDESCRIPTORTBL* const old = find_descriptor(*TmpFlashDescTbl, kBootBlock);
+    if (qellib::in_recovery(current()) && boot_block && old) *boot_block = *old;
+    return table;
 }
 
 // Makes the table that came with the file tell the truth about a boot block that stays.
@@ -75,6 +66,15 @@ bool UpdateFlashDate(bool ProgramBootBlock) {
 
 }  // namespace
 
+// A chip too small for the image has no top to use.
+u32 image_base() {
+    const u32 flash_size = current().flash_size;
+    const bool on_top = current().device_id == pci::kMemoryBoard && flash_size > kSmallestWholeFlash;
+    return on_top ? flash_size - kSmallestWholeFlash : 0;
+}
+
+Area table_area() { return {u64{image_base()} + descriptor_area().Offset, descriptor_area().Size}; }
+
 bool spares_boot_block() {
     const bool spared = qellib::in_recovery(current());
     if (spared) print("Not programming the BootBlock...\n");
@@ -93,7 +93,9 @@ bool StoreFullImage(const std::string& SrcFile, u64 fileSize) {
               qellib::curr_qel, current().flash_size);
         return false;
     }
-    if (!lies_in_image_memory(SrcFile, table)) return false;
+    if (!sound_table(as_the_board_keeps(table), {current().flash_size, table_area(), qellib::curr_qel},
+                     SrcFile))
+        return false;
 
     const u64 room = current().flash_size - image_base();
     for (u64 offset = 0; offset < std::min(room, fileSize); offset += kImageSize) {

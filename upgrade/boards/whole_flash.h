@@ -4,10 +4,17 @@
 #include <string>
 
 #include "platform/types.h"
+#include "upgrade/boards/descriptor_table.h"
 
 namespace upgrade {
 
 inline constexpr u32 kSmallestWholeFlash = 0x80000;
+
+// A memory-mapped board with a larger chip uses the top of it, for the image and the table in it.
+u32 image_base();
+
+// Where the current controller keeps its table in the image memory.
+Area table_area();
 
 // The boot block is all that a board in recovery has left, so it is never put at risk. Says so.
 bool spares_boot_block();

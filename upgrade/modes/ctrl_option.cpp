@@ -74,7 +74,7 @@ bool CtrlOption(int TotalQels, std::span<const qellib::PCI_INFO> PciInfo, std::s
     if (!files_approved(files)) return false;
     if (all) return flash_all(TotalQels, files);
     return report(number, number < TotalQels ? FlashOneCard(number, files)
-                                             : BlankFlashOneCard(PciInfo[number - TotalQels], files));
+                                             : BlankFlashOneCard(number, PciInfo[number - TotalQels], files));
 }
 
 }  // namespace upgrade
