@@ -465,7 +465,8 @@ std::string past_the_end(u8 type, u32 size, u32 offset) {
 // Refused in words before anything reached the image memory, as a file that does not suit the board.
 void expect_refused_before_storing(User& user, const std::string& reason) {
     expect_end(user, 2, reason);
-    EXPECT_FALSE(user.halted() || user.printed("Hardware error") || user.printed("successfully"));
+    EXPECT_FALSE(user.halted() || user.printed("Hardware error") || user.printed("successfully") ||
+                 user.printed("File I/O Error"));
     EXPECT_TRUE(user.commands(0x21).empty()) << "stored";
     EXPECT_TRUE(flash_untouched(user));
 }
@@ -481,8 +482,7 @@ TEST(Components, WhosePlaceOnTheBoardRunsPastTheEndOfTheFlashAreRefusedInEveryMo
             SCOPED_TRACE(board.keys + (naming.arguments.empty() ? "prompted" : naming.arguments.front()));
             scenario.run(upgrade::main, naming.arguments, [&](User& user) {
                 if (!user.exit_status()) user.type(naming.typed);
-                expect_refused_before_storing(
-                    user, past_the_end(bios, kSize, kNowhere) + "\nQEL470FL File I/O Error: 14\n");
+                expect_refused_before_storing(user, past_the_end(bios, kSize, kNowhere));
             });
         }
         for (const u32 offset : {board.flash - kSize / 2, board.flash, 0xFFFFFFFF}) {

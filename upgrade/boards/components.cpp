@@ -60,10 +60,10 @@ bool lies_over_another(const SYSIMAGEDESCRIPTORTBL& descriptor, u32 size) {
     return true;
 }
 
-// The board's own table says where a component goes, and whether it has a place at all; null if not, or if
-// it would overwrite what stays. A component without room there refuses the file: the store would fail
-// as a command. A table that an earlier upgrade left behind may place it anywhere.
-SYSIMAGEDESCRIPTORTBL* place_for(u8 ImageType, u32 size, const Record& source) {
+// The board's own table says where a component goes, and whether it has a place at all; null, after saying
+// why, if it has none, if the store would run past the flash and fail as a command, or if it would
+// overwrite what stays. A table that an earlier upgrade left behind may place it anywhere.
+SYSIMAGEDESCRIPTORTBL* place_for(u8 ImageType, u32 size) {
     if (!ReadFlashDescTbl(SysFlashDescTbl)) qel_error();
     SYSIMAGEDESCRIPTORTBL* const descriptor = find_descriptor(*SysFlashDescTbl, ImageType);
     if (!descriptor) {
@@ -74,7 +74,7 @@ SYSIMAGEDESCRIPTORTBL* place_for(u8 ImageType, u32 size, const Record& source) {
     if (!fits_in_flash(*descriptor, size)) {
         print("An image of type %d of 0x%x bytes at 0x%x runs past the end of the flash of Controller#%d\n",
               ImageType, size, u32{descriptor->Offset}, qellib::curr_qel);
-        refuse(source);
+        return nullptr;
     }
     return lies_over_another(*descriptor, size) ? nullptr : descriptor;
 }
@@ -82,7 +82,7 @@ SYSIMAGEDESCRIPTORTBL* place_for(u8 ImageType, u32 size, const Record& source) {
 // A failed command ends the run here, so that a store that fails has always refused the file.
 bool StoreVorrelinImage(std::span<const u8> bytes, u8 ImageType, const Record& source, u32 OffsetInType = 0) {
     const u32 size = OffsetInType + bytes.size();
-    SYSIMAGEDESCRIPTORTBL* const descriptor = place_for(ImageType, size, source);
+    SYSIMAGEDESCRIPTORTBL* const descriptor = place_for(ImageType, size);
     if (!descriptor) return false;
     describe(*descriptor, size, source.found == Found::record ? source.header : ImageHeader{});
     if (!store_ascending(descriptor->Offset + OffsetInType, bytes) || !write_table(SysFlashDescTbl))
@@ -112,7 +112,7 @@ bool store_bios_and_firmware(std::span<const u8> bytes, const Record& source) {
     const u32 bios_size = starts_with_bios(bytes) ? kBiosSize : 0;
     if (bytes.size() < bios_size + kFirmwareSize) refuse(source);
     // The firmware's place is looked at before the BIOS is stored, so that neither goes in alone.
-    if (bios_size > 0 && !place_for(kFirmware, kFirmwareSize, source)) return false;
+    if (bios_size > 0 && !place_for(kFirmware, kFirmwareSize)) return false;
     if (bios_size > 0 && !StoreVorrelinImage(bytes.first(bios_size), kBios, source)) return false;
     return StoreVorrelinImage(bytes.subspan(bios_size, kFirmwareSize), kFirmware, source);
 }
@@ -120,7 +120,7 @@ bool store_bios_and_firmware(std::span<const u8> bytes, const Record& source) {
 // It is twice as large as the staging buffer.
 bool store_i2o(const Record& record) {
     if (record.data_size() < 2 * kImageSize) refuse(record);
-    if (!place_for(kI2O, 2 * kImageSize, record)) return false;  // before the first half is stored
+    if (!place_for(kI2O, 2 * kImageSize)) return false;  // before the first half is stored
     for (const u32 half : {0u, kImageSize})
         if (!StoreVorrelinImage(read_data(record, record.data_offset() + half, kImageSize), kI2O, record,
                                 half))
