@@ -29,13 +29,7 @@ bool delivered(Status status) {
     return status == kSuccess || status == kConfigCopiesDiffer || status == kConfiguredDeviceMissing;
 }
 
-}  // namespace
-
-void read_config(bool override_exceptions) {
-    CONFIG_IMAGE image;
-    const Status status = read_either_form(image);
-    if (status == kConfigChecksumError) return empty_config(DED);
-
+void take_config(const CONFIG_IMAGE& image, Status status, bool override_exceptions) {
     const auto defect = find_defect(image);
     if (override_exceptions && (status != kSuccess || defect)) return empty_config(ONL);
     if (!delivered(status))
@@ -46,6 +40,21 @@ void read_config(bool override_exceptions) {
 
     if (status == kConfiguredDeviceMissing) return install_aborted(image);
     rebuild_packs(image);
+}
+
+}  // namespace
+
+void read_config(bool override_exceptions) {
+    CONFIG_IMAGE image;
+    const Status status = read_either_form(image);
+    if (status == kConfigChecksumError) return empty_config(DED);
+    take_config(image, status, override_exceptions);
+}
+
+void read_config_back() {
+    CONFIG_IMAGE image;
+    const Status status = read_either_form(image);
+    take_config(image, status, false);
 }
 
 std::optional<CONFIG_IMAGE> read_held_config() {

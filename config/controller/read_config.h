@@ -10,6 +10,10 @@ namespace config {
 // `override_exceptions`, a configuration that cannot be used counts as empty instead of being fatal.
 void read_config(bool override_exceptions = false);
 
+// The same, once the controller has changed the configuration by itself. The run has just been working
+// with it, so one that fails its checksum now cannot be taken for an empty one, and is fatal.
+void read_config_back();
+
 // What the controller holds now, leaving the model alone: it changes the states of system drives by
 // itself. No value for a configuration that cannot be used.
 std::optional<CONFIG_IMAGE> read_held_config();

@@ -57,11 +57,6 @@ void init_pick_drives(Selection& selection) {
 bool reload_keep_init() {
     const CONFIG_IMAGE marked = working.image;
     read_back_after_job();
-    // A configuration that fails its checksum reads as empty, and must not be saved as that.
-    if (working.image.drive_count != marked.drive_count) {
-        message_box(kConfigWriteError);
-        return false;
-    }
     for (int n = 0; n < marked.drive_count; ++n)
         working.image.drives[n].init_mark = marked.drives[n].init_mark;
     return save_config();

@@ -7,7 +7,7 @@
 namespace config {
 
 void read_back_after_job() {
-    read_config();
+    read_config_back();
     copy_to_working();
     redraw_device_grid();
 }

@@ -109,16 +109,22 @@ TEST(Initialize, ByTheControllerIsJudgedByWhatItReports) {
 }
 
 TEST(Initialize, HasNotSucceededUntilItsMarksAreSaved) {
-    // The second is a checksum error: the configuration then reads as empty, and must not be saved so.
-    for (const auto& [opcode, status] : {std::pair{CMD_WRITECONFIG, 1}, {CMD_READCONFIG, 2}}) {
-        Scenario{controller("eisa") + disks(2) + mirror(2048)}.run(config::main, [&](User& user) {
-            refuse(user, opcode, status);
-            initialize(user);
-            acknowledge(user, "Error occured in writing the configuration");
-            user.see("Initialization failed.");
-            EXPECT_EQ(marks(user), std::vector{false});
-        });
-    }
+    Scenario{controller("eisa") + disks(2) + mirror(2048)}.run(config::main, [&](User& user) {
+        refuse(user, CMD_WRITECONFIG, 1);
+        initialize(user);
+        acknowledge(user, "Error occured in writing the configuration");
+        user.see("Initialization failed.");
+        EXPECT_EQ(marks(user), std::vector{false});
+    });
+    // A checksum error on reading it back is no empty configuration to save the marks into.
+    Scenario{controller("eisa") + disks(2) + mirror(2048)}.run(config::main, [&](User& user) {
+        refuse(user, CMD_READCONFIG, 2);
+        initialize(user);
+        user.see("FATAL ERROR. Error reading Configuration from FLASH.");
+        EXPECT_TRUE(user.halted());
+        EXPECT_TRUE(user.commands(CMD_WRITECONFIG).empty());
+        EXPECT_EQ(marks(user), std::vector{false});
+    });
 }
 
 TEST(Initialize, AsksBeforeAnInitializedDriveAndStopsAtEight) {

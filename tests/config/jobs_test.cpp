@@ -82,4 +82,24 @@ TEST(Jobs, ADiskThatDiesInAJobStaysDeadInTheGridsInALaterSaveAndAfterARestart) {
     }
 }
 
+// One refused read of what the job left must not leave the run with an empty configuration, nor with the
+// one that it had before the job.
+TEST(Jobs, AConfigurationThatCannotBeReadBackAfterAJobHaltsTheRun) {
+    const std::string kFailedRead = "[[controller.fault]]\nopcode = 0x4E\nnth = 2\nstatus = 2\n";
+    Scenario scenario{controller("pci-memory", "failing_job = 'check'") + three_disks() + kRaid5 +
+                      kFailedRead};
+    scenario.run(config::main, [](User& user) {
+        check(user);
+        user.see("FATAL ERROR. Error reading Configuration from FLASH.");
+        EXPECT_TRUE(user.halted());
+        EXPECT_TRUE(user.commands(CMD_WRITECONFIG2).empty());
+    });
+    scenario.machine = controller("pci-memory") + three_disks() + kRaid5;
+    scenario.run(config::main, [](User& user) {
+        user.choose("Tools");
+        EXPECT_EQ(grid_cell(user, 0, 0), "DED");
+        EXPECT_EQ(grid_cell(user, 0, 1), "ONL");
+    });
+}
+
 }  // namespace
