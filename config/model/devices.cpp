@@ -1,5 +1,6 @@
 #include "config/model/devices.h"
 
+#include <algorithm>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -38,16 +39,20 @@ u64 blocks_taken(const CONFIG_IMAGE& image, int position) {
     return std::max<u32>(image.devices[position].size, first_free_block(image, position));
 }
 
-// A configuration that reaches into the larger reserve of a disk found now was made with the old layout.
-// A disk that cannot serve even in the old layout comes back dead in either, so it tells nothing.
+// A configuration that reaches into the larger reserve of the disks that hold it was made with the old
+// layout. Only the disks it holds online tell: a replacement not yet rebuilt or a killed disk may be any
+// size, unless no disk is online any more. A disk that cannot serve even in the old layout comes back
+// dead in either, so it tells nothing.
 bool reserves_fit_new_layout(const CONFIG_IMAGE& image) {
-    for (int position = 0; position < position_count(); ++position) {
-        if (!image.devices[position].present || !disk_can_serve(image, position, false)) continue;
-        const i64 behind_spans =
-            i64{dev_info[position].capacity} - static_cast<i64>(blocks_taken(image, position));
-        if (behind_spans < kNewLayoutReserve) return false;
-    }
-    return true;
+    std::vector<int> witnesses;
+    for (int position = 0; position < position_count(); ++position)
+        if (image.devices[position].present && disk_can_serve(image, position, false))
+            witnesses.push_back(position);
+    const bool any_online =
+        std::ranges::any_of(witnesses, [&](int position) { return image.devices[position].status == ONL; });
+    return std::ranges::all_of(witnesses, [&](int position) {
+        return (any_online && image.devices[position].status != ONL) || disk_can_serve(image, position, true);
+    });
 }
 
 // So was one with spans that are no multiple of the larger chunk.
@@ -91,9 +96,10 @@ bool made_in_new_layout(const CONFIG_IMAGE& image) {
 
 u32 layout_reserve(bool in_new_layout) { return in_new_layout ? kNewLayoutReserve : kOldLayoutReserve; }
 
+// The spans end no later than the last block address less the reserve, as every size made here does.
 bool disk_can_serve(const CONFIG_IMAGE& image, int position, bool in_new_layout) {
-    return scan_state[position] == RDY && blocks_taken(image, position) + layout_reserve(in_new_layout) <=
-                                              u64{dev_info[position].capacity} + 1;
+    return scan_state[position] == RDY &&
+           blocks_taken(image, position) + layout_reserve(in_new_layout) <= u64{dev_info[position].capacity};
 }
 
 void set_layout(bool use_new_layout) {

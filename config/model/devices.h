@@ -37,7 +37,8 @@ bool made_in_new_layout(const CONFIG_IMAGE& image);
 u32 layout_reserve(bool in_new_layout);
 
 // Whether the disk found there is ready and large enough for all that the image puts on it, with the
-// reserve of the layout behind that.
+// reserve of the layout behind that. The layout test and every check of a disk's fit ask this alone, so
+// that they agree at every size.
 bool disk_can_serve(const CONFIG_IMAGE& image, int position, bool in_new_layout);
 
 // Switches the disk layout, and with it every usable size.

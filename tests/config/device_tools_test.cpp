@@ -165,10 +165,10 @@ TEST(DeviceTools, MakeOnlineLeavesTheReserveOfTheLayoutFree) {
         platform::Arguments arguments;
         bool serves;
     } cases[] = {
-        // A disk with room for the old layout's reserve behind its spans, and not for the new one's,
-        // tells a start that the array was made in the old layout.
-        {32768 + 8, {}, false},      {32768 + 127, {}, true},    {32768 + 128, {}, true},
-        {32768 + 15, {"-c"}, false}, {32768 + 16, {"-c"}, true},
+        // The sound disk shows the new layout, so a replacement needs room for its reserve behind the
+        // spans, which end no later than the last block address less the reserve.
+        {32768 + 8, {}, false},  {32768 + 127, {}, false},    {32768 + 128, {}, false},
+        {32768 + 129, {}, true}, {32768 + 16, {"-c"}, false}, {32768 + 17, {"-c"}, true},
     };
     for (const auto& c : cases) {
         const std::string replacement = disk_of_blocks("0:1", c.blocks, "state = 'dead'");

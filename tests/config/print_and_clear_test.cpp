@@ -168,18 +168,6 @@ TEST(Clear, WipesOneWholeBlockOfEachConfiguredDiskInTheNewerFormOnly) {
     }
 }
 
-// The disk and block of every WRITE(10) that the clear sends.
-std::vector<std::pair<sim::Address, u32>> cleared_blocks(User& user) {
-    const std::size_t before = user.commands().size();
-    clear(user);
-    acknowledge(user, "Configuration cleared. Press any key to continue.");
-    std::vector<std::pair<sim::Address, u32>> written;
-    for (const auto& command : std::span{user.commands()}.subspan(before))
-        if (!command.cdb.empty() && command.cdb[0] == 0x2A)
-            written.emplace_back(command.device, sim::get_be(command.cdb, 2, 4));
-    return written;
-}
-
 // Disks with room behind 16 MB for the old layout's reserve, not for the new one's. In the old layout a
 // span may end 16 blocks short of the disk's end, so the new layout's first reserved block holds data.
 TEST(Clear, WritesTheReserveOfTheLayoutTheArrayWasMadeIn) {

@@ -1,9 +1,13 @@
 // Machines, and stretches of a user's story, that the tests of qel470cf have in common.
 #pragma once
 
+#include <algorithm>
+#include <span>
+
 #include "config/main.h"
 #include "platform/format.h"
 #include "protocol/command.h"
+#include "sim/bytes.h"
 #include "tests/harness/scenario.h"
 
 namespace config_tests {
@@ -210,6 +214,40 @@ inline void make_online(User& user, int channel, int target) {
     user.pick_device(channel, target);
     acknowledge(user, "could cause data to be corrupted.");
     answer(user, "Do you really want to make drive ONLINE ?", "YES");
+}
+
+// The commands since the first `from` that reached the device there: a pass-through to it, or a command
+// whose parameter bytes name its channel and target.
+inline std::vector<host::TracedCommand> commands_to(const User& user, std::size_t from, sim::Address at) {
+    std::vector<host::TracedCommand> found;
+    for (const auto& command : std::span{user.commands()}.subspan(from))
+        if (command.opcode() == CMD_PASSTHRU
+                ? command.device == at
+                : command.bytes[2] == at.channel && command.bytes[3] == at.target)
+            found.push_back(command);
+    return found;
+}
+
+// What a start sends a disk: the start itself, then INQUIRY and READ CAPACITY through the controller.
+inline bool only_started(const std::vector<host::TracedCommand>& commands) {
+    constexpr u8 kInquiry = 0x12, kReadCapacity = 0x25;
+    return std::ranges::all_of(commands, [](const host::TracedCommand& command) {
+        return command.opcode() == CMD_STARTDEV ||
+               (command.opcode() == CMD_PASSTHRU &&
+                (command.cdb[0] == kInquiry || command.cdb[0] == kReadCapacity));
+    });
+}
+
+// From the Tools menu: the disk and block of every WRITE(10) that a clear sends.
+inline std::vector<std::pair<sim::Address, u32>> cleared_blocks(User& user) {
+    const std::size_t before = user.commands().size();
+    clear(user);
+    acknowledge(user, "Configuration cleared. Press any key to continue.");
+    std::vector<std::pair<sim::Address, u32>> written;
+    for (const auto& command : std::span{user.commands()}.subspan(before))
+        if (!command.cdb.empty() && command.cdb[0] == 0x2A)
+            written.emplace_back(command.device, sim::get_be(command.cdb, 2, 4));
+    return written;
 }
 
 // As a text file holds it.

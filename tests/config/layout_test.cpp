@@ -1,0 +1,155 @@
+// Which disk layout a start sees in an array, and the room behind its spans that every check asks of a
+// disk in that layout: the load, Make Online, Rebuild, the restore and the clear.
+#include "tests/config/stories.h"
+
+using namespace config_tests;
+
+namespace {
+
+constexpr const char *kLeftDead = "Failed to start the device. The state of the Device is DEAD.",
+                     *kTooSmall =
+                         "Cannot rebuild this drive as it is too small for its place in the System drive(s).",
+                     *kRebuilt = "Rebuild completed successfully.";
+constexpr u32 kSpan = 16 * kMb;
+
+std::string mirror_on(u32 first_blocks, u32 second_blocks, const std::string& second_keys = "") {
+    return controller("pci-memory") + disk_of_blocks("0:0", first_blocks) +
+           disk_of_blocks("0:1", second_blocks, second_keys) +
+           drive(platform::format("raid = 1\ndisks = ['0:0', '0:1']\nblocks_per_disk = %u", kSpan));
+}
+
+// NO to a format, where it is asked: a disk that is too small is refused before it.
+void try_rebuild(User& user, int channel, int target) {
+    user.choose("04. Rebuild");
+    user.pick_device(channel, target);
+    if (user.shows("Do you want to Format before rebuilding ?")) user.choose("NO");
+}
+
+u8 held_state(const User& user, sim::Address at) {
+    return user.controller().stored_configuration().device(at).state;
+}
+
+// The first block of the reserve of each layout, on a disk of so many blocks.
+u32 new_reserve_start(u32 blocks) { return blocks - 128; }
+u32 old_reserve_start(u32 blocks) { return blocks - 16; }
+
+// The sound members of a RAID 5 drive made in the new layout, and a replacement for the dead one with 127
+// blocks behind its span: room for the old layout's reserve, and one block short of the new one's.
+TEST(Layout, AReplacementThatIsNotRebuiltYetDoesNotChooseIt) {
+    constexpr u32 kDisk = 1050624, kMember = 1048576, kReplacement = kMember + 127;
+    const std::string machine =
+        controller("pci-memory") + disk_of_blocks("0:0", kDisk) + disk_of_blocks("0:1", kDisk) +
+        disk_of_blocks("0:2", kReplacement, "state = 'dead'") +
+        drive(platform::format("raid = 5\ndisks = ['0:0', '0:1', '0:2']\nblocks_per_disk = %u", kMember));
+    Scenario scenario{machine};
+    scenario.run(config::main, [&](User& user) {
+        user.choose("04. Rebuild");
+        std::size_t before = user.commands().size();
+        user.pick_device(0, 2);
+        acknowledge(user, kTooSmall);
+        EXPECT_TRUE(commands_to(user, before, {0, 2}).empty());
+        user.press(kEsc);
+
+        user.choose("Tools");
+        back_up(user, "file");
+        acknowledge(user, "Configuration saved to file.");
+        before = user.commands().size();
+        make_online(user, 0, 2);
+        acknowledge(user, kLeftDead);
+        EXPECT_TRUE(only_started(commands_to(user, before, {0, 2})));
+        EXPECT_EQ(held_state(user, {0, 2}), sim::kDead);
+
+        restore(user, "file");  // which judges the layout in the backup in the same way
+        acknowledge(user, "Configuration restored successfully.");
+        make_online(user, 0, 2);
+        acknowledge(user, kLeftDead);
+        EXPECT_EQ(held_state(user, {0, 2}), sim::kDead);
+
+        // On the dead disk the new layout's reserve begins inside its span.
+        const std::vector<std::pair<sim::Address, u32>> new_reserves{{{0, 0}, new_reserve_start(kDisk)},
+                                                                     {{0, 1}, new_reserve_start(kDisk)}};
+        EXPECT_EQ(cleared_blocks(user), new_reserves);
+    });
+}
+
+// A disk with so many blocks behind its span gets one answer from Rebuild and Make Online when it replaces a
+// member, and from the layout test when every member is of its size.
+TEST(Layout, EveryCheckAsksTheSameRoomOfADisk) {
+    const struct {
+        u32 behind_span;
+        bool room_for_new;
+    } cases[] = {{127, false}, {128, false}, {129, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.behind_span);
+        const u32 replacement = kSpan + c.behind_span;
+        Scenario{mirror_on(17 * kMb, replacement, "state = 'dead'")}.run(config::main, [&](User& user) {
+            try_rebuild(user, 0, 1);
+            acknowledge(user, c.room_for_new ? kRebuilt : kTooSmall);
+            EXPECT_EQ(held_state(user, {0, 1}), c.room_for_new ? sim::kOnline : sim::kDead);
+        });
+        Scenario{mirror_on(17 * kMb, replacement, "state = 'dead'")}.run(config::main, [&](User& user) {
+            user.choose("Tools");
+            make_online(user, 0, 1);
+            if (!c.room_for_new) acknowledge(user, kLeftDead);
+            EXPECT_EQ(held_state(user, {0, 1}), c.room_for_new ? sim::kOnline : sim::kDead);
+        });
+        Scenario{mirror_on(replacement, replacement)}.run(config::main, [&](User& user) {
+            user.choose("Tools");
+            const u32 reserve =
+                c.room_for_new ? new_reserve_start(replacement) : old_reserve_start(replacement);
+            const std::vector<std::pair<sim::Address, u32>> reserves{{{0, 0}, reserve}, {{0, 1}, reserve}};
+            EXPECT_EQ(cleared_blocks(user), reserves);
+        });
+    }
+}
+
+// Disks with room behind their spans for the old layout's reserve alone: the dead one tells nothing, the
+// others keep the array in the layout it was made in.
+TEST(Layout, AKilledDiskLeavesAnOldLayoutArrayOld) {
+    constexpr u32 kDisk = kSpan + 67;
+    std::string machine = controller("pci-memory");
+    for (const char* const at : {"0:0", "0:1", "0:2"}) machine += disk_of_blocks(at, kDisk);
+    Scenario scenario{machine + drive(platform::format(
+                                    "raid = 5\ndisks = ['0:0', '0:1', '0:2']\nblocks_per_disk = %u", kSpan))};
+    scenario.run(config::main, [](User& user) {
+        user.choose("Tools");
+        kill(user, 0, 1);
+    });
+    scenario.run(config::main, [&](User& user) {
+        user.choose("Tools");
+        make_online(user, 0, 1);
+        user.see_no("Failed to start the device.");
+        EXPECT_EQ(held_state(user, {0, 1}), sim::kOnline);
+        kill(user, 0, 1);
+        const u32 reserve = old_reserve_start(kDisk);
+        const std::vector<std::pair<sim::Address, u32>> old_reserves{
+            {{0, 0}, reserve}, {{0, 1}, reserve}, {{0, 2}, reserve}};
+        EXPECT_EQ(cleared_blocks(user), old_reserves);
+    });
+}
+
+// Rebuild judges a replacement in the layout in force: the one that the sound disks show, or the old one
+// under option -c.
+TEST(Layout, RebuildTakesADiskThatFitsOnlyTheOldLayoutOnlyInIt) {
+    constexpr u32 kOldOnly = kSpan + 60;
+    const struct {
+        u32 sound_disk;
+        platform::Arguments arguments;
+        bool rebuilt;
+    } cases[] = {
+        {17 * kMb, {}, false},
+        {17 * kMb, {"-c"}, true},
+        {kSpan + 67, {}, true},  // the sound disk shows the old layout
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sound_disk);
+        Scenario{mirror_on(c.sound_disk, kOldOnly, "state = 'dead'")}.run(
+            config::main, c.arguments, [&](User& user) {
+                try_rebuild(user, 0, 1);
+                acknowledge(user, c.rebuilt ? kRebuilt : kTooSmall);
+                EXPECT_EQ(held_state(user, {0, 1}), c.rebuilt ? sim::kOnline : sim::kDead);
+            });
+    }
+}
+
+}  // namespace
