@@ -53,13 +53,13 @@ bool start_disk(int position) {
 }
 
 // Null if the disk can take its place: as for Make Online, it must hold its spans and the reserve behind
-// them. A format gives a disk of another block length the one in use, and with it another size, so such a
-// disk is judged once it has been formatted.
-const char* why_unfit(int position, bool to_be_formatted) {
+// them. A disk shown UNF may only have been spinning up at the load, or have another block length, which
+// a format would change along with its size; either way only the start before the rebuild tells.
+const char* why_unfit(int position) {
     if (disk_can_serve(controller_copy.image, position, new_layout)) return nullptr;
-    if (scan_state[position] != UNF)
-        return "Cannot rebuild this drive as it is too small for its place in the System drive(s).";
-    return to_be_formatted ? nullptr : "Cannot rebuild this drive as it cannot be used without a format.";
+    return scan_state[position] == UNF
+               ? "Cannot rebuild this drive as it cannot be used without a format."
+               : "Cannot rebuild this drive as it is too small for its place in the System drive(s).";
 }
 
 template <typename StateRecord>
@@ -99,18 +99,19 @@ MenuResult rebuild_drive(int position) {
     const std::vector<int> affected = affected_drives(position);
     if (affected.empty())
         return refuse("Cannot Rebuild this drive as it is part of non-redundant System drive(s).");
-    if (const char* const unfit = why_unfit(position, true)) return refuse(unfit);
+    // A disk that the load has measured is refused before anything is sent to it.
+    if (const char* const unfit = scan_state[position] == UNF ? nullptr : why_unfit(position))
+        return refuse(unfit);
 
     const Answer format_first =
         ask_yes_no_or_escape("Do you want to Format before rebuilding ?",
                              "Choose YES to format the drive before rebuild, NO to just rebuild");
     if (format_first == Answer::escape) return MenuResult::stay;
-    if (const char* const unfit = why_unfit(position, format_first == Answer::yes)) return refuse(unfit);
     if (format_first == Answer::yes && !format_disk(position))
         return refuse("Format Failed. Cannot continue with rebuild.");
     // The start measures the disk anew, in the state that it holds: one that falls short now is left so.
     if (!start_disk(position)) return refuse("Cannot continue with Rebuild as Failed to start the drive.");
-    if (const char* const unfit = why_unfit(position, false)) return refuse(unfit);
+    if (const char* const unfit = why_unfit(position)) return refuse(unfit);
     return run_rebuild(position, affected);
 }
 

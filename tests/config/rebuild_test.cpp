@@ -87,7 +87,8 @@ TEST(Rebuild, NeedsRedundancyAndAPack) {
         });
 }
 
-// The disk must hold its spans and the reserve behind them, whichever layout it is judged in.
+// The disk must hold its spans and the reserve behind them, whichever layout it is judged in. One that the
+// load measured is judged before anything is sent to it; one shown UNF only once its start has measured it.
 TEST(Rebuild, TakesNoDiskThatCannotServeAndSendsItNothing) {
     constexpr const char *kTooSmall = "it is too small for its place in the System drive(s).",
                          *kUnformatted = "it cannot be used without a format.";
@@ -102,10 +103,15 @@ TEST(Rebuild, TakesNoDiskThatCannotServeAndSendsItNothing) {
         {32768 + 8, "", {}, nullptr, kTooSmall},
         {32768 + 200, "", {}, "NO", nullptr},
         {32768 + 200, "", {}, "YES", nullptr},
+        // Still spinning up at the load, which therefore showed it UNF.
+        {32768 + 200, "not_ready_starts = 1", {}, "NO", nullptr},
+        {32768 + 200, "not_ready_starts = 1", {}, "YES", nullptr},
+        {32768 + 8, "not_ready_starts = 1", {}, "NO", kTooSmall},
         // Another block length: only a format could make it fit.
         {65536, "block_size = 512", {"-b", "1024"}, "NO", kUnformatted},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys + " " + std::to_string(c.blocks) + " " + (c.format ? c.format : ""));
         const std::string disks =
             disk_of_blocks("1:0", 65536, c.arguments.empty() ? "" : "block_size = 1024") +
             disk_of_blocks("1:1", c.blocks, "state = 'dead'\n" + c.keys);
@@ -117,12 +123,12 @@ TEST(Rebuild, TakesNoDiskThatCannotServeAndSendsItNothing) {
             if (c.refusal) {
                 acknowledge(user, std::string{"Cannot rebuild this drive as "} + c.refusal);
                 EXPECT_EQ(grid_cell(user, 1, 1), "DED");
-                const auto& sent = user.commands();
-                for (auto command = sent.begin() + before; command != sent.end(); ++command) {
-                    const bool to_disk = command->opcode() == CMD_PASSTHRU
-                                             ? command->device == sim::Address{1, 1}
-                                             : command->bytes[2] == 1 && command->bytes[3] == 1;
-                    EXPECT_FALSE(to_disk) << command->line();
+                const auto sent = commands_to(user, before, {1, 1});
+                if (c.format) {  // then it was shown UNF, and is sent its start and nothing more
+                    EXPECT_EQ(std::ranges::count(sent, CMD_STARTDEV, &host::TracedCommand::opcode), 1);
+                    EXPECT_TRUE(only_started(sent));
+                } else {
+                    EXPECT_TRUE(sent.empty()) << sent.front().line();
                 }
                 EXPECT_TRUE(user.commands(CMD_REBUILD).empty());
             } else {
