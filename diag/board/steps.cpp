@@ -14,74 +14,76 @@ using enum BoardStep::Reach;
 int byte_lane(u8 result) { return result & 0x03; }
 int signal_line(u8 result) { return result & 0x1F; }
 
-std::string unknown_status(u8 result) { return format(" Unknown Status received %d", result); }
+// A result that a test does not name is shown as it came, but only the results named as faults fail.
+Finding unnamed(u8 result) { return {format(" Unknown Status received %d", result), false}; }
 
-std::string dram_failed(u8 result, int pass) {
-    return format(" DRAM test failed because of Byte%d error during %d iteration(s)", byte_lane(result),
-                  pass);
+Finding dram_failed(u8 result, int pass) {
+    return {
+        format(" DRAM test failed because of Byte%d error during %d iteration(s)", byte_lane(result), pass)};
 }
 
-std::string nvram_failed(u8 result, int pass) {
-    return format(" NVRAM test failed because of Byte%d error during %d iteration(s)", byte_lane(result),
-                  pass);
+Finding nvram_failed(u8 result, int pass) {
+    return {
+        format(" NVRAM test failed because of Byte%d error during %d iteration(s)", byte_lane(result), pass)};
 }
 
-std::string bmic_failed(u8, int pass) {
-    return format(" BMIC command register read/write mismatch during %d iteration(s)", pass);
+Finding bmic_failed(u8, int pass) {
+    return {format(" BMIC command register read/write mismatch during %d iteration(s)", pass)};
 }
 
-std::string loopback_failed(u8 result, int) {
-    return format(" Loop-Back test failed because of Byte%d error", byte_lane(result));
+Finding loopback_failed(u8 result, int) {
+    return {format(" Loop-Back test failed because of Byte%d error", byte_lane(result))};
 }
 
-std::string dma_failed(u8 result, int) {
+// The DMA test names three of its four byte-lane results, and every one of them is a fault.
+Finding dma_failed(u8 result, int) {
     switch (result & 0x03) {
-        case 0: return " Xfr from HSX to Memory failed";
-        case 1: return " Xfr from Memory to HSX failed";
-        case 2: return " HSX was not emptied";
-        default: return unknown_status(result);
+        case 0: return {" Xfr from HSX to Memory failed"};
+        case 1: return {" Xfr from Memory to HSX failed"};
+        case 2: return {" HSX was not emptied"};
+        default: return {unnamed(result).lines};
     }
 }
 
-std::string cable_failed(u8 result, int channel) {
-    return format(" SCSI cable test failed on channel %d, Error Code : %d", channel, signal_line(result));
+Finding cable_failed(u8 result, int channel) {
+    return {format(" SCSI cable test failed on channel %d, Error Code : %d", channel, signal_line(result))};
 }
 
-std::string parity_failed(u8 result, int channel) {
+Finding parity_failed(u8 result, int channel) {
     constexpr u8 kParityError = 0x80, kEven = 0x40, kByte = 0x01;
-    if ((result & ~(kEven | kByte)) != kParityError) return unknown_status(result);
-    return format(" SCSI parity test failed on channel %d because of\n %s parity problem in byte %d", channel,
-                  result & kEven ? "even" : "odd", result & kByte);
+    if ((result & ~(kEven | kByte)) != kParityError) return unnamed(result);
+    return {format(" SCSI parity test failed on channel %d because of\n %s parity problem in byte %d",
+                   channel, result & kEven ? "even" : "odd", result & kByte)};
 }
 
-std::string scsi_loopback_failed(u8, int channel) {
-    return format(" SCSI Loop-Back test failed on channel %d", channel);
+Finding scsi_loopback_failed(u8, int channel) {
+    return {format(" SCSI Loop-Back test failed on channel %d", channel)};
 }
 
-std::string siop_data_failed(u8 result, int channel) {
-    return format(" SCSI I/O Processor Data test failed because of bit %d\n on channel %d",
-                  signal_line(result), channel);
+Finding siop_data_failed(u8 result, int channel) {
+    return {format(" SCSI I/O Processor Data test failed because of bit %d\n on channel %d",
+                   signal_line(result), channel)};
 }
 
-std::string with_siop_reason(const std::string& first_line, u8 result) {
+Finding with_siop_reason(const std::string& first_line, u8 result) {
     switch (result) {
-        case 1: return first_line + "\n because of data pattern mismatch";
-        case 2: return first_line + "\n because of SIOP time out during the test";
-        default: return unknown_status(result);
+        case 1: return {first_line + "\n because of data pattern mismatch"};
+        case 2: return {first_line + "\n because of SIOP time out during the test"};
+        default: return unnamed(result);
     }
 }
 
-std::string siop_address_failed(u8 result, int channel) {
+Finding siop_address_failed(u8 result, int channel) {
     return with_siop_reason(format(" SCSI I/O Processor Address test failed on channel %d", channel), result);
 }
 
-std::string siop_scripts_failed(u8 result, int channel) {
+Finding siop_scripts_failed(u8 result, int channel) {
     return with_siop_reason(
         format(" SCSI I/O Processor Scripts execution test failed on channel %d", channel), result);
 }
 
-std::string siop_bmic_loopback_failed(u8, int pass) {
-    return format(" SCSI I/O Processor & BMIC Loop-Back Test failed during %d\n iteration(s)", pass);
+Finding siop_bmic_loopback_failed(u8, int pass) {
+    return {format(" SCSI I/O Processor & BMIC Loop-Back Test failed during %d\n iteration(s)", pass)};
 }
 
 // 0 for a pass. A test that the firmware does not have counts as passed, and so does one result of the
@@ -96,8 +98,10 @@ u8 run_on_controller(const BoardStep& step, u8* buffer, u8 channel) {
 }
 
 void report(const BoardStep& step, screen::Window& results, u8 result, int number) {
-    print_result_line(results, result == 0 ? format(step.passed, number) : step.failed(result, number));
-    if (result != 0) report_test_error();
+    if (result == 0) return print_result_line(results, format(step.passed, number));
+    const Finding finding = step.not_passed(result, number);
+    print_result_line(results, finding.lines);
+    if (finding.failure) report_test_error();
 }
 
 }  // namespace

@@ -8,6 +8,12 @@
 
 namespace diag {
 
+// What a result other than a pass shows, and whether it is a fault of the board.
+struct Finding {
+    std::string lines;
+    bool failure = true;
+};
+
 struct BoardStep {
     enum class Reach { board, host_memory, each_channel };
 
@@ -17,7 +23,7 @@ struct BoardStep {
 
     // The result lines. Their number is the channel in a test of each channel, else the pass.
     const char* passed;
-    std::string (*failed)(u8 result, int number);
+    Finding (*not_passed)(u8 result, int number);
 };
 
 extern const BoardStep test_dram, test_nvram, test_dram_fill, test_dram_verify;

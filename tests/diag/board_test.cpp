@@ -98,12 +98,21 @@ TEST(Board, DecodesResults) {
         {"td", 0x13, 0x0004, "Xfr from HSX to Memory failed"},
         {"td", 0x13, 0x0007, "Unknown Status received 7"},
         {"sc", 0x31, 0x0025, "SCSI cable test failed on channel 1, Error Code : 5", true, 2},
-        {"sp", 0x32, 0x00C1, "on channel 0 because of even parity problem in byte 1"},
-        {"sp", 0x32, 0x0082, "Unknown Status received 130"},
         {"id", 0x21, 0x0025, "Data test failed because of bit 5 on channel 0"},
+        // The parity and both processor tests fail only on the results that they name.
+        {"sp", 0x32, 0x00C1, "on channel 0 because of even parity problem in byte 1"},
+        {"sp", 0x32, 0x0080, "on channel 0 because of odd parity problem in byte 0"},
+        {"sp", 0x32, 0x0082, "Unknown Status received 130", false},
+        {"sp", 0x32, 0x0041, "Unknown Status received 65", false},
+        {"sp", 0x32, 0x0101, "Unknown Status received 1", false},
         {"it", 0x22, 0x0001, "Address test failed on channel 0 because of data pattern mismatch"},
-        {"it", 0x22, 0x0003, "Unknown Status received 3"},
+        {"it", 0x22, 0x0002, "Address test failed on channel 0 because of SIOP time out during the test"},
+        {"it", 0x22, 0x0003, "Unknown Status received 3", false},
+        {"it", 0x22, 0x00FF, "Unknown Status received 255", false},
+        {"ia", 0x25, 0x0001, "execution test failed on channel 0 because of data pattern mismatch"},
         {"ia", 0x25, 0x0002, "execution test failed on channel 0 because of SIOP time out during the test"},
+        {"ia", 0x25, 0x0003, "Unknown Status received 3", false},
+        {"ia", 0x25, 0x0080, "Unknown Status received 128", false},
         {"it", 0x33, 0x0001, "SCSI Loop-Back test failed on channel 0"},
         {"a",  0xFF, 0x0001, "BMIC Loop-Back Test failed during 1 iteration(s)"},
     };
@@ -124,6 +133,35 @@ TEST(Board, DecodesResults) {
             user.see(c.fails ? kWentWrong : kWentWell);
         });
     }
+}
+
+TEST(Board, AnUnnamedResultOnOneChannelOfABridgeIsShownAndTheRunStillSucceeds) {
+    Scenario scenario{
+        "[[controller]]\nattach = 'bridge'\nchannels = 5\n"
+        "board_test = [{ code = 0x22, channel = 3, status = 3 }]"};
+    scenario.run(diag::main, [](User& user) {
+        user.type("b");
+        user.press(kDown, 4);
+        user.press(kEnter);
+        user.see("SCSI I/O PROCESSOR TEST");
+        user.press(kEnter);
+        // Stopped once the scripts test has run on channel 0, so the address lines are still in view.
+        user.pause_when([&user] { return user.commands(kDiagTest).size() == 11; });
+        user.press(kEnter);
+        user.see("SCSI I/O Processor Address test passed on channel 2");
+        user.see("Unknown Status received 3");
+        user.see("SCSI I/O Processor Address test passed on channel 4");
+        user.see_no("An Error occured");
+        user.resume();
+        user.see(kWentWell);
+        EXPECT_EQ(tests_run(user),
+                  "21 21:1 21:2 21:3 21:4 22 22:1 22:2 22:3 22:4 25 25:1 25:2 25:3 25:4 "
+                  "33 33:1 33:2 33:3 33:4 ");
+        user.press(' ');
+        user.press(kEsc, 2);
+        EXPECT_FALSE(user.controller().diagnostic_mode);
+        user.see("DIAGNOSTICS MENU");
+    });
 }
 
 TEST(Board, PassCountsAndTermination) {
