@@ -1,15 +1,21 @@
 #include "diag/shell/options.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/console.h"
 
 namespace diag {
 namespace {
 
-// DOS keeps a file's name to 8 characters; the folders in front of it are the user's and stay as given.
-// Either slash separates them, as it does on DOS.
+// DOS keeps a file's name to 8 characters; the drive and folders in front of it are the user's and stay
+// as given. Either slash separates the folders, as it does on DOS, and a drive is a letter and its colon.
 std::string cut_to_dos_name(const std::string& path) {
-    constexpr std::size_t kDosNameLength = 8;
-    const std::size_t name = path.find_last_of("/\\") + 1;  // 0 without a folder
+    constexpr std::size_t kDosNameLength = 8, kDriveLength = 2;
+    const bool drive =
+        path.size() >= kDriveLength && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+    const std::size_t after_folders = path.find_last_of("/\\") + 1;  // 0 without a folder
+    const std::size_t name = std::max(after_folders, drive ? kDriveLength : 0);
     return path.substr(0, name + kDosNameLength);
 }
 

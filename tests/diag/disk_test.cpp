@@ -83,7 +83,8 @@ TEST(Disks, ALogGoesIntoTheFoldersNamedAndOnlyItsOwnNameIsCut) {
     for (const auto& [base, log] : {std::pair{"reports/disk1/BAD", "reports/disk1/BAD"},
                                     {"reports/disk1/BADBLOCKS", "reports/disk1/BADBLOCK"},
                                     {"A:\\LOGS.OLD\\BADBLOCKS", "floppy/LOGS.OLD/BADBLOCK"},
-                                    {"A:BADBLOCKS", "floppy/BADBLO"}}) {
+                                    {"A:BADBLOCKS", "floppy/BADBLOCK"},
+                                    {"a:ABCDEFGH", "floppy/ABCDEFGH"}}) {
         Scenario scenario{machine};
         for (const char* const folder : {"reports/disk1/", "floppy/LOGS.OLD/"})
             std::filesystem::create_directories(scenario.folder / folder);
