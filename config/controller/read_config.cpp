@@ -51,10 +51,16 @@ void read_config(bool override_exceptions) {
     take_config(image, status, override_exceptions);
 }
 
-void read_config_back() {
+bool read_config_back(bool held_copy_may_stand) {
+    const bool form_held = format32;
     CONFIG_IMAGE image;
     const Status status = read_either_form(image);
+    if (held_copy_may_stand && (!delivered(status) || find_defect(image))) {
+        format32 = form_held;  // a refused read says nothing of the form
+        return false;
+    }
     take_config(image, status, false);
+    return true;
 }
 
 std::optional<CONFIG_IMAGE> read_held_config() {

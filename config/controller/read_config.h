@@ -11,8 +11,9 @@ namespace config {
 void read_config(bool override_exceptions = false);
 
 // The same, once the controller has changed the configuration by itself. The run has just been working
-// with it, so one that fails its checksum now cannot be taken for an empty one, and is fatal.
-void read_config_back();
+// with it, so one that fails its checksum now cannot be taken for an empty one. It is fatal, unless the
+// copy held may stand: then false, with the model and the form in use left as they were.
+[[nodiscard]] bool read_config_back(bool held_copy_may_stand);
 
 // What the controller holds now, leaving the model alone: it changes the states of system drives by
 // itself. No value for a configuration that cannot be used.

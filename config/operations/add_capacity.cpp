@@ -70,7 +70,8 @@ void migration_progress(int position) {
     Window help = show_help_line("Data migration in progress ...");
     const bool ended = window.follow(JobWindow::Job::migration);
     help.close();
-    read_back_after_job();  // the controller has changed the configuration, and maybe a disk's state
+    // The controller has changed the configuration, and maybe a disk's state.
+    read_back_after_job(JobChanges::configuration);
 
     ENQUIRE3 enquiry{};
     const bool failed =

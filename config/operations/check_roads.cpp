@@ -90,7 +90,7 @@ const char* run_direct_check(Window& window, int sys_drive, bool restore, BadBlo
             status = read_progress(CMD_PROGRESS, progress);
             show_progress(window, sys_drive, status, progress);
         }
-        read_back_after_job();
+        read_back_after_job(JobChanges::states);
         if (job_has_ended(status)) status = verify_online(sys_drive);
     }
     if (status != kSuccess) return why_not_checked(status);
@@ -106,7 +106,7 @@ void check_queued(int sys_drive) {
     *findings = {};
     Window window = open_progress_window();
     const Status status = run_queued_check(window, sys_drive, findings.address());
-    read_back_after_job();
+    read_back_after_job(JobChanges::states);
     if (status == kSuccess) return wait_with_help_line(kConsistent);
     status == kInconsistent ? restore_consistency(sys_drive, *findings)
                             : message_box(why_not_checked(status));

@@ -56,7 +56,7 @@ void init_pick_drives(Selection& selection) {
 // False, after saying so, if they could not be saved.
 bool reload_keep_init() {
     const CONFIG_IMAGE marked = working.image;
-    read_back_after_job();
+    read_back_after_job(JobChanges::configuration);
     for (int n = 0; n < marked.drive_count; ++n)
         working.image.drives[n].init_mark = marked.drives[n].init_mark;
     return save_config();

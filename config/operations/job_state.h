@@ -28,6 +28,12 @@ inline bool job_has_ended(Status refusal) { return refusal != kUnknownOpcode && 
 // A disk may have died in a job, and the controller has recorded that in its configuration by itself. So
 // once a job has ended, in whatever way, the run takes up what the controller holds before it shows or
 // saves anything, or a later save would put a dead disk back into its array.
-void read_back_after_job();
+//
+// Where it cannot be read: after a job whose outcome is another configuration (add capacity moves the
+// drives, initialisation saves its marks into what the controller holds) the copy held cannot stand,
+// and the run halts. A check or a rebuild changes no more than the states that the controller keeps by
+// itself, so the run goes on with the copy held and says so.
+enum class JobChanges { configuration, states };
+void read_back_after_job(JobChanges changes);
 
 }  // namespace config

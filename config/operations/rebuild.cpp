@@ -77,7 +77,7 @@ MenuResult run_rebuild(int position, const std::vector<int>& affected) {
         return refuse(status == kRebuildRunning ? "Cannot rebuild drive - Rebuild already in progress."
                                                 : "Asynchronous Rebuild Failed.");
     window.follow(JobWindow::Job::rebuild);
-    read_back_after_job();
+    read_back_after_job(JobChanges::states);
     const bool online =
         format32 ? reads_online<PHYS_DRV>(CMD_DEVSTATE2, device) : reads_online<P_D_E>(CMD_DEVSTATE, device);
     help.close();
@@ -87,6 +87,9 @@ MenuResult run_rebuild(int position, const std::vector<int>& affected) {
         show_bbt(kRebuildTable);
         return MenuResult::stay;
     }
+    // The disk's own state decides, also where the configuration could not be read back.
+    note_device_state(position, ONL);
+    redraw_device_grid();
     if (format32) show_bad_data(affected);
     wait_with_help_line("Rebuild completed successfully. Press any key to continue.");
     return MenuResult::close;

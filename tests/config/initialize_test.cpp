@@ -122,6 +122,7 @@ TEST(Initialize, HasNotSucceededUntilItsMarksAreSaved) {
         initialize(user);
         user.see("FATAL ERROR. Error reading Configuration from FLASH.");
         EXPECT_TRUE(user.halted());
+        EXPECT_EQ(user.exit_status(), 70);
         EXPECT_TRUE(user.commands(CMD_WRITECONFIG).empty());
         EXPECT_EQ(marks(user), std::vector{false});
     });

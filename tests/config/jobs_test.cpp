@@ -82,24 +82,92 @@ TEST(Jobs, ADiskThatDiesInAJobStaysDeadInTheGridsInALaterSaveAndAfterARestart) {
     }
 }
 
-// One refused read of what the job left must not leave the run with an empty configuration, nor with the
-// one that it had before the job.
-TEST(Jobs, AConfigurationThatCannotBeReadBackAfterAJobHaltsTheRun) {
+// After a migration the copy held is not what the controller holds: one refused read of what the job
+// left must not leave the run with an empty configuration, nor with the one that it had before the job.
+TEST(Jobs, AConfigurationThatCannotBeReadBackAfterAMigrationHaltsTheRun) {
     const std::string kFailedRead = "[[controller.fault]]\nopcode = 0x4E\nnth = 2\nstatus = 2\n";
-    Scenario scenario{controller("pci-memory", "failing_job = 'check'") + three_disks() + kRaid5 +
+    Scenario scenario{controller("pci-memory", "failing_job = 'add-capacity'") + disks(4) + kRaid5 +
                       kFailedRead};
     scenario.run(config::main, [](User& user) {
-        check(user);
+        add_to_last_pack(user, 0, 3);
+        answer(user, "Irreversible process.", "YES");
         user.see("FATAL ERROR. Error reading Configuration from FLASH.");
         EXPECT_TRUE(user.halted());
+        EXPECT_EQ(user.exit_status(), 70);
         EXPECT_TRUE(user.commands(CMD_WRITECONFIG2).empty());
     });
-    scenario.machine = controller("pci-memory") + three_disks() + kRaid5;
+    scenario.machine = controller("pci-memory") + disks(4) + kRaid5;
     scenario.run(config::main, [](User& user) {
         user.choose("Tools");
-        EXPECT_EQ(grid_cell(user, 0, 0), "DED");
+        EXPECT_EQ(grid_cell(user, 0, 3), "DED");
         EXPECT_EQ(grid_cell(user, 0, 1), "ONL");
     });
+}
+
+// A check or a rebuild changes only what the controller keeps by itself, so where that cannot be read
+// the run goes on as it would have without reading it, and says that the screens show what it held.
+TEST(Jobs, ACheckOrARebuildWhoseConfigurationCannotBeReadBackEndsAsItWouldHave) {
+    const auto failed_read = [](int opcode) {
+        return platform::format("[[controller.fault]]\nopcode = 0x%02X\nnth = 2\nstatus = 2\n", opcode);
+    };
+    const auto not_read_back = [](User& user) {
+        acknowledge(user, "The configuration could not be read back from the adapter;");
+    };
+    const auto restored = [](User& user) {
+        acknowledge(user, "Successfully restored consistency.");
+        EXPECT_EQ(user.controller().arrays[0].inconsistent.list(), std::vector<sim::Range>{});
+    };
+    const auto rebuilt = [&](User& user) {
+        rebuild(user, 0, 1);
+        not_read_back(user);
+        user.see("Rebuild completed successfully.");
+        EXPECT_EQ(grid_cell(user, 0, 1), "ONL");
+        user.press(' ');
+    };
+    const std::string kOneDead = three_disks("state = 'dead'") + kRaid5;
+    const std::string kInconsistent = three_disks() + kRaid5 + "inconsistent = [{ block = 7, blocks = 1 }]\n";
+    const struct {
+        std::string machine;
+        std::function<void(User&)> job;  // from the Main Menu back to it
+    } cases[] = {
+        {controller("pci-memory") + kOneDead + failed_read(CMD_READCONFIG2), rebuilt},
+        // A refusal of the older form's read says nothing of the form in use.
+        {controller("pci-memory") + kOneDead + failed_read(CMD_READCONFIG), rebuilt},
+        {controller("eisa") + kOneDead + failed_read(CMD_READCONFIG), rebuilt},
+        {controller("pci-memory") + kInconsistent + failed_read(CMD_READCONFIG2),
+         [&](User& user) {
+             check(user, 0, true);
+             not_read_back(user);
+             acknowledge(user, "Check failed. The next screen will allow you to restore consistency.");
+             restored(user);
+         }},
+        {controller("eisa") + kInconsistent + failed_read(CMD_READCONFIG),
+         [&](User& user) {
+             check(user);
+             not_read_back(user);
+             acknowledge(user, "Check failed. The next screen will allow you to restore consistency.");
+             answer(user, "Do you want to Restore Consistency ?", "YES");
+             restored(user);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine.substr(0, c.machine.find("[[controller.device]]")) +
+                     c.machine.substr(c.machine.find("[[controller.fault]]")));
+        Scenario{c.machine}.run(config::main, [&](User& user) {
+            c.job(user);
+            const bool write_back = user.controller().stored_configuration().drive(0).write_back;
+            toggle_write_policy(user);
+            if (user.shows("immediate use")) user.press(' ');
+            EXPECT_FALSE(user.exit_status());
+            // The save went through in the form in use, and wrote the drive with all of its disks.
+            const sim::Configuration held = user.controller().stored_configuration();
+            ASSERT_EQ(held.drive_count(), 1u);
+            const sim::SystemDrive saved = held.drive(0);
+            EXPECT_NE(saved.write_back, write_back);
+            for (const sim::Address at : saved.spans.at(0).disks)
+                EXPECT_EQ(held.device(at).state, sim::kOnline);
+        });
+    }
 }
 
 }  // namespace
