@@ -163,13 +163,6 @@ TEST(Components, DamagedAndUnfitRecordsAreRefused) {
         good + good.substr(0, good.size() - 1),
         good + good.substr(0, 6),
         good + filled(boot_block, 0, 0),
-        filled(bios, 0, 0x8001),
-        filled(boot_block, 0, 0x4001),
-        filled(bios_and_firmware, 0, 0x3FFFF),
-        filled(bios_and_firmware, 0, 0x40001),
-        record(bios_and_firmware, 0, kNew, std::string(0x37FFF, 'x')),
-        record(9, 0, kNew, std::string(0x40001, 'x')),
-        filled(i2o, 0, 0x7FFFF),
     };
     Scenario scenario;
     for (const std::string& file : files) {
@@ -526,6 +519,44 @@ std::string text(const char* pattern, Values... values) {
     char line[200];
     std::snprintf(line, sizeof line, pattern, values...);
     return line;
+}
+
+TEST(Components, LargerOrSmallerThanTheirPlaceAreRefusedInWordsInEveryMode) {
+    const char* const larger =
+        "An image of type %d of 0x%x bytes is larger than its place of 0x%x bytes in the flash of "
+        "Controller#0\n";
+    const char* const short_of =
+        "An image of type %d of 0x%x bytes falls short of the 0x%x bytes of its place in the flash of "
+        "Controller#0\n";
+    for (const TableBoard& board : kTableBoards) {
+        const bool bridge = board.table == kBridgeTable;
+        const u16 family = family_of(board);
+        const u32 code = bridge ? 0x40000 : 0x38000, rom = bridge ? 0xFC00 : 0x8000,
+                  boot = bridge ? 0x10000 : 0x4000;
+        const struct {
+            std::string file, reason;
+        } cases[] = {
+            {filled(firmware, family, code + 1), text(larger, firmware, code + 1, code)},
+            {filled(bios, family, rom + 1), text(larger, bios, rom + 1, rom)},
+            {filled(boot_block, family, boot + 1), text(larger, boot_block, boot + 1, boot)},
+            {filled(bios_and_firmware, family, 0x40001), text(larger, bios_and_firmware, 0x40001, 0x40000)},
+            {record(9, family, kNew, std::string(0x40001, 'x')), text(larger, 9, 0x40001, 0x40000)},
+            {filled(bios_and_firmware, family, 0x3FFFF), text(short_of, bios_and_firmware, 0x3FFFF, 0x40000)},
+            {record(bios_and_firmware, family, kNew, std::string(0x37FFF, 'x')),
+             text(short_of, bios_and_firmware, 0x37FFF, 0x38000)},
+            {filled(i2o, family, 0x7FFFF), text(short_of, i2o, 0x7FFFF, 0x80000)},
+        };
+        Scenario scenario{board.keys};
+        refuse_in_every_mode(scenario, board, cases[0].file, cases[0].reason);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(board.keys + c.reason);
+            scenario.write_file("f", c.file);
+            scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+                expect_refused_before_storing(user,
+                                              c.reason + "\n\nERROR ! Failed to program Controller#0.\n");
+            });
+        }
+    }
 }
 
 // Where the board's own table has its boot block, firmware and BIOS, in that order.

@@ -45,7 +45,8 @@ std::optional<std::vector<Record>> checked_records(std::span<const std::string> 
             records.push_back(record);
             if (!CheckAdpDevId(kDeviceId, record)) break;
             const u32 room = GetFlashMapIndex(kDeviceId, record.type()).Size;
-            if (record.data_size() == 0 || record.data_size() > room) refuse(record);
+            if (record.data_size() == 0) refuse(record);
+            if (!fits_its_place(record, room, number)) return std::nullopt;
             if (record.type() == kDescriptorArea && !sound_table_in(record, number)) return std::nullopt;
         }
         if (record.found == Found::no_header) {

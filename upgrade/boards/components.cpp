@@ -110,7 +110,9 @@ bool starts_with_bios(std::span<const u8> bytes) {
 
 bool store_bios_and_firmware(std::span<const u8> bytes, const Record& source) {
     const u32 bios_size = starts_with_bios(bytes) ? kBiosSize : 0;
-    if (bytes.size() < bios_size + kFirmwareSize) refuse(source);
+    // A file without a header is taken only at the combined size, so only a record can be short.
+    const u32 needed = bios_size + kFirmwareSize;
+    if (bytes.size() < needed && !fills_its_place(source, needed, qellib::curr_qel)) return false;
     // The firmware's place is looked at before the BIOS is stored, so that neither goes in alone.
     if (bios_size > 0 && !place_for(kFirmware, kFirmwareSize)) return false;
     if (bios_size > 0 && !StoreVorrelinImage(bytes.first(bios_size), kBios, source)) return false;
@@ -119,7 +121,7 @@ bool store_bios_and_firmware(std::span<const u8> bytes, const Record& source) {
 
 // It is twice as large as the staging buffer.
 bool store_i2o(const Record& record) {
-    if (record.data_size() < 2 * kImageSize) refuse(record);
+    if (!fills_its_place(record, 2 * kImageSize, qellib::curr_qel)) return false;
     if (!place_for(kI2O, 2 * kImageSize)) return false;  // before the first half is stored
     for (const u32 half : {0u, kImageSize})
         if (!StoreVorrelinImage(read_data(record, record.data_offset() + half, kImageSize), kI2O, record,
@@ -135,7 +137,8 @@ bool store_record(const Record& record) {
     const FlashMapRecTag* const row = find_in_flash_map(current().device_id, type);
     const u32 room = row ? row->Size : kImageSize;
     const bool may_be_cut = type == kBcu || type == kDiagnostics;
-    if (record.data_size() == 0 || (record.data_size() > room && !may_be_cut)) refuse(record);
+    if (record.data_size() == 0) refuse(record);
+    if (!may_be_cut && !fits_its_place(record, room, qellib::curr_qel)) return false;
     if (type == kBootBlock && spares_boot_block()) return true;
 
     const auto bytes = read_data(record, record.data_offset(), std::min(record.data_size(), kImageSize));

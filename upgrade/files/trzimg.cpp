@@ -70,6 +70,24 @@ Record next_record(const Record& record) {
 
 void refuse(const Record& record) { file_error(FileError::bad_record, record.file); }
 
+bool fits_its_place(const Record& record, u32 room, int controller) {
+    if (record.data_size() <= room) return true;
+    print(
+        "An image of type %d of 0x%x bytes is larger than its place of 0x%x bytes in the flash of "
+        "Controller#%d\n",
+        record.type(), record.data_size(), room, controller);
+    return false;
+}
+
+bool fills_its_place(const Record& record, u32 size, int controller) {
+    if (record.data_size() >= size) return true;
+    print(
+        "An image of type %d of 0x%x bytes falls short of the 0x%x bytes of its place in the flash of "
+        "Controller#%d\n",
+        record.type(), record.data_size(), size, controller);
+    return false;
+}
+
 void ShowImageHeader(const Record& record) {
     if (record.found != Found::record) return print("File: %s, Absolute Binary\n", record.file.c_str());
     print("File: %s, ", record.file.c_str());

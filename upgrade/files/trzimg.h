@@ -48,6 +48,11 @@ Record next_record(const Record& record);
 // Ends the run: the file is damaged, or holds something that must not be flashed.
 [[noreturn]] void refuse(const Record& record);
 
+// Whether the record's data is no larger than the room of its place in the flash of that controller, so
+// that it runs into no other component, and no smaller than a size that it must fill there. Says so if not.
+bool fits_its_place(const Record& record, u32 room, int controller);
+bool fills_its_place(const Record& record, u32 size, int controller);
+
 void ShowImageHeader(const Record& record);
 const char* type_name(u8 type);
 
