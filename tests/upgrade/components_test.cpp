@@ -271,13 +271,17 @@ TEST(WholeFlash, ThatEndsInMidPieceIsNotProgrammed) {
 
 // A board with a descriptor table, with the -v text that its firmware takes, its default file name, the
 // flash that it reports, and the size of a whole-flash image for it and the place of that image's table.
+// A board in recovery may have a larger chip than it is taken for, up to the bound.
 struct TableBoard {
     std::string keys;
     const char* version;
     const char* default_file;
     u32 flash;
     std::size_t file_size, table;
+    u32 bound = 0;  // where a place may reach, if not the flash
 };
+
+u32 bound_of(const TableBoard& board) { return board.bound ? board.bound : board.flash; }
 
 struct Naming {
     platform::Arguments arguments;
@@ -344,7 +348,8 @@ const TableBoard kTableBoards[] = {
     {one_board("pci-memory"), "-v4", "fwph.4", 0x80000, 0x80000, kMemoryBoardTable},
     {one_board("pci-memory", ", flash_size = 0x100000"), "-v4", "fwph.4", 0x100000, 0x80000,
      kMemoryBoardTable},
-    {one_board("pci-memory", ", device_id = 0x11"), "-v4", "fwph.4", 0x80000, 0x80000, kMemoryBoardTable},
+    {one_board("pci-memory", ", device_id = 0x11"), "-v4", "fwph.4", 0x80000, 0x80000, kMemoryBoardTable,
+     0x100000},
     {one_board("pci-memory", ", board_id = 0x03020010"), "-v4", "fwpb.4", 0x80000, 0x80000,
      kMemoryBoardTable},
     {one_board("bridge"), "-v5", "Unknown.5", 0x100000, 0x100000, kBridgeTable},
@@ -364,7 +369,7 @@ TEST(WholeFlash, WhoseTableListsAComponentOutsideTheBoardsImageIsRefusedInEveryM
         Scenario scenario{board.keys};
         refuse_in_every_mode(scenario, board, with_bios_at(board, kFarOff, kSize), outside(kFarOff));
         // Past the end, round to the start, and then again where every question is answered yes.
-        for (const u32 offset : {board.flash - kSize / 2, 0xFFFFC000, kFarOff}) {
+        for (const u32 offset : {bound_of(board) - kSize / 2, 0xFFFFC000, kFarOff}) {
             scenario.write_file("f", with_bios_at(board, offset, kSize));
             scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
                 expect_end(user, 2, outside(offset));
@@ -390,6 +395,11 @@ TEST(WholeFlash, WhoseTableListsAComponentOutsideTheBoardsImageIsRefusedInEveryM
             expect_success(user);
             EXPECT_FALSE(flash_untouched(user));
         });
+
+        // A board in recovery may sit on the largest chip of its kind.
+        if (bound_of(board) == board.flash) continue;
+        scenario.write_file("f", with_bios_at(board, bound_of(board) - kSize, kSize));
+        scenario.run(upgrade::main, {"-qsilent", "f"}, expect_success);
     }
 }
 
@@ -416,7 +426,7 @@ TEST(WholeFlash, WhoseTableKeepsAnEmptyPlaceOutsideTheFlashIsRefusedWhileUnusedD
     for (const TableBoard& board : kTableBoards) {
         Scenario scenario{board.keys};
         refuse_in_every_mode(scenario, board, with_bios_at(board, kNowhere, 0), outside(kNowhere));
-        for (const u32 offset : {board.flash, 0xFFFFFFFF}) {
+        for (const u32 offset : {bound_of(board), 0xFFFFFFFF}) {
             scenario.write_file("f", with_bios_at(board, offset, 0));
             scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
                 expect_end(user, 2, outside(offset));
@@ -478,7 +488,7 @@ TEST(Components, WhosePlaceOnTheBoardRunsPastTheEndOfTheFlashAreRefusedInEveryMo
                 expect_refused_before_storing(user, past_the_end(bios, kSize, kNowhere));
             });
         }
-        for (const u32 offset : {board.flash - kSize / 2, board.flash, 0xFFFFFFFF}) {
+        for (const u32 offset : {bound_of(board) - kSize / 2, bound_of(board), 0xFFFFFFFF}) {
             place_on_board(scenario, board, 2, bios, offset);
             scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
                 expect_refused_before_storing(user, past_the_end(bios, kSize, offset));
@@ -488,9 +498,9 @@ TEST(Components, WhosePlaceOnTheBoardRunsPastTheEndOfTheFlashAreRefusedInEveryMo
         // Neither the BIOS in front of firmware nor the first half of an I2O image is stored alone.
         scenario.write_file("f", record(bios_and_firmware, family_of(board), kNew,
                                         contents(bios_and_firmware, 0x40000, kNew)));
-        place_on_board(scenario, board, 1, firmware, board.flash - 0x1000);
+        place_on_board(scenario, board, 1, firmware, bound_of(board) - 0x1000);
         scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
-            expect_refused_before_storing(user, past_the_end(firmware, 0x38000, board.flash - 0x1000));
+            expect_refused_before_storing(user, past_the_end(firmware, 0x38000, bound_of(board) - 0x1000));
         });
         place_on_board(scenario, board, 1, 0, board.flash - 0x1000);  // no place for firmware at all
         scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
@@ -498,9 +508,9 @@ TEST(Components, WhosePlaceOnTheBoardRunsPastTheEndOfTheFlashAreRefusedInEveryMo
                                           "Controller#0 has no place in its flash for an image of type 2\n");
         });
         scenario.write_file("f", filled(i2o, family_of(board), 0x80000));
-        place_on_board(scenario, board, 3, i2o, board.flash - 0x40000);
+        place_on_board(scenario, board, 3, i2o, bound_of(board) - 0x40000);
         scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
-            expect_refused_before_storing(user, past_the_end(i2o, 0x80000, board.flash - 0x40000));
+            expect_refused_before_storing(user, past_the_end(i2o, 0x80000, bound_of(board) - 0x40000));
         });
 
         // In the stead of the boot block, which lies at the end of some flashes.
@@ -512,6 +522,34 @@ TEST(Components, WhosePlaceOnTheBoardRunsPastTheEndOfTheFlashAreRefusedInEveryMo
             EXPECT_EQ(sim::get_le(user.commands(0x21).front().bytes, 4, 4), board.flash - kSize);
         });
     }
+}
+
+TEST(Components, OnABoardInRecoveryReachAsFarAsTheLargestFlashOfItsKind) {
+    const TableBoard board{one_board("pci-memory", ", device_id = 0x11, flash_size = 0x100000"),
+                           "-v4",
+                           "fwph.4",
+                           0x100000,
+                           0x80000,
+                           kMemoryBoardTable};
+    const std::string code = contents(firmware, 0x38000, kNew);
+    for (const Naming& naming : namings(board)) {
+        SCOPED_TRACE(naming.arguments.empty() ? "prompted" : naming.arguments.front());
+        Scenario scenario{board.keys};
+        for (const char* name : {"f", board.default_file})
+            scenario.write_file(name, record(firmware, 0x10, kNew, code));
+        scenario.run(upgrade::main, naming.arguments, [&](User& user) {
+            user.type(naming.typed);
+            program_and_expect(user, 0xF9C00, {{0xB0000, code}});
+        });
+        scenario.run(upgrade::main, {"-qsilent", "-d"}, [](User& user) {
+            expect_end(user, 0, "#0 : PCI - 2 channel QEL470PH. Firmware version V6.01-B-7");
+        });
+    }
+
+    Scenario scenario{board.keys};
+    place_on_board(scenario, board, 1, firmware, 0xF0000);
+    refuse_in_every_mode(scenario, board, record(firmware, 0x10, kNew, code),
+                         past_the_end(firmware, 0x38000, 0xF0000));
 }
 
 template <typename... Values>

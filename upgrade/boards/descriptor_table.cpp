@@ -56,7 +56,12 @@ bool lies_in(Area area, u64 flash_size) {
 }
 
 bool fits_in_flash(const SYSIMAGEDESCRIPTORTBL& descriptor, u64 size) {
-    return lies_in({descriptor.Offset, size}, qellib::current().flash_size);
+    return lies_in({descriptor.Offset, size}, flash_bound());
+}
+
+u64 flash_bound() {
+    constexpr u64 kLargestFlash = 0x100000;  // of either kind of board that keeps a table
+    return qellib::in_recovery(qellib::current()) ? kLargestFlash : qellib::current().flash_size;
 }
 
 bool collide(Area one, Area other) {

@@ -41,6 +41,10 @@ struct Area {
 bool lies_in(Area area, u64 flash_size);
 bool fits_in_flash(const SYSIMAGEDESCRIPTORTBL& descriptor, u64 size);  // the current controller's
 
+// How far a place may reach in the current controller's flash. A board in recovery runs only its boot
+// block, which cannot tell the size of the chip, so the largest that its kind is built with bounds it.
+u64 flash_bound();
+
 // Storing into one would change the other: one begins where the other does, or inside the other's bytes.
 // An empty place is taken all the same, by whatever is stored there next.
 bool collide(Area one, Area other);

@@ -93,8 +93,7 @@ bool StoreFullImage(const std::string& SrcFile, u64 fileSize) {
               qellib::curr_qel, current().flash_size);
         return false;
     }
-    if (!sound_table(as_the_board_keeps(table), {current().flash_size, table_area(), qellib::curr_qel},
-                     SrcFile))
+    if (!sound_table(as_the_board_keeps(table), {flash_bound(), table_area(), qellib::curr_qel}, SrcFile))
         return false;
 
     const u64 room = current().flash_size - image_base();
