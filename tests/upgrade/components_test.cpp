@@ -513,10 +513,15 @@ TEST(Components, WhosePlaceOnTheBoardRunsPastTheEndOfTheFlashAreRefusedInEveryMo
             expect_refused_before_storing(user, past_the_end(i2o, 0x80000, bound_of(board) - 0x40000));
         });
 
-        // In the stead of the boot block, which lies at the end of some flashes.
+        // In the stead of the boot block, which lies at the end of some flashes, and which a board in
+        // recovery keeps there all the same.
         scenario.write_file("f", filled(bios, family_of(board), kSize));
         place_on_board(scenario, board, 0, bios, board.flash - kSize);
         scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+            if (board.keys.find("device_id = 0x11") != std::string::npos)
+                return expect_refused_before_storing(
+                    user,
+                    "An image of type 3 of 0x100 bytes at 0x7ff00 lies over the one of type 1 at 0x7c000");
             expect_success(user);
             ASSERT_EQ(user.commands(0x21).size(), 1u);
             EXPECT_EQ(sim::get_le(user.commands(0x21).front().bytes, 4, 4), board.flash - kSize);
@@ -647,6 +652,46 @@ TEST(WholeFlash, WhoseTablePlacesAComponentOverAnotherOrItselfIsRefusedInEveryMo
                 EXPECT_TRUE(user.commands(0x21).empty() && flash_untouched(user));
             });
         }
+    }
+}
+
+TEST(WholeFlash, ForABoardInRecoveryIsJudgedWithTheBootBlockThatItKeepsWhetherTheFileListsOneOrNot) {
+    for (const TableBoard& board : kTableBoards) {
+        if (board.keys.find("0x11") == std::string::npos && board.keys.find("0x21") == std::string::npos)
+            continue;
+        const auto [boot, code, rom] = own_places(board);
+        const std::string over_boot_block = text(
+            "places an image of type 2 at 0x%x over one of type 1 at 0x%x in the flash of Controller#0\n",
+            boot.offset, boot.offset);
+        const std::string unsound = whole_flash_with(board, {{firmware, boot.offset, boot.size}, rom});
+        Scenario scenario{board.keys};
+        refuse_in_every_mode(scenario, board, unsound, over_boot_block);
+
+        // Where its own table lists no boot block either, it keeps one where the flash map puts it, and
+        // takes no component there.
+        place_on_board(scenario, board, 0, 0, 0);
+        scenario.write_file("f", unsound);
+        scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+            expect_refused_before_storing(user, "The table in f " + over_boot_block);
+        });
+        place_on_board(scenario, board, 0, bios, boot.offset);
+        refuse_in_every_mode(
+            scenario, board, filled(bios, family_of(board), 0x100),
+            text(
+                "An image of type 3 of 0x100 bytes at 0x%x lies over the one of type 1 at 0x%x in the flash of "
+                "Controller#0\n",
+                boot.offset, boot.offset));
+
+        // A table that lists no boot block and leaves its place alone is taken, as it was.
+        scenario.before_start = nullptr;
+        const std::string sound = whole_flash_with(board, {code, rom});
+        scenario.write_file("f", sound);
+        scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+            expect_success(user);
+            expect_end(user, 0, "BootBlock record not found in the Image.\nUpdateFlashDate failed\n");
+            EXPECT_EQ(flash_of(user).substr(code.offset, code.size), sound.substr(code.offset, code.size));
+            EXPECT_NE(flash_of(user).substr(boot.offset, boot.size), sound.substr(boot.offset, boot.size));
+        });
     }
 }
 

@@ -72,10 +72,11 @@ bool collide(Area one, Area other) {
 }
 
 const SYSIMAGEDESCRIPTORTBL* collides_with(const SYSFLASHDESCRIPTORTBL& table, Area area,
-                                           const SYSIMAGEDESCRIPTORTBL* own) {
+                                           const SYSIMAGEDESCRIPTORTBL* own,
+                                           const SYSIMAGEDESCRIPTORTBL* kept) {
     for (const SYSIMAGEDESCRIPTORTBL& other : descriptors(table))
         if (&other != own && !is_unused(other) && collide(area, area_of(other))) return &other;
-    return nullptr;
+    return kept && collide(area, area_of(*kept)) ? kept : nullptr;
 }
 
 bool sound_table(const SYSFLASHDESCRIPTORTBL& table, const FlashToDescribe& flash, const std::string& file) {
@@ -95,7 +96,8 @@ bool sound_table(const SYSFLASHDESCRIPTORTBL& table, const FlashToDescribe& flas
                 file.c_str(), component.RecordType, u32{component.Offset}, flash.controller);
             return false;
         }
-        if (const SYSIMAGEDESCRIPTORTBL* const other = collides_with(table, area_of(component), &component)) {
+        if (const SYSIMAGEDESCRIPTORTBL* const other =
+                collides_with(table, area_of(component), &component, flash.kept)) {
             print(
                 "The table in %s places an image of type %d at 0x%x over one of type %d at 0x%x in the flash "
                 "of Controller#%d\n",

@@ -40,12 +40,14 @@ bool ShowFileComponent(const std::string& SrcFile, SYSFLASHDESCRIPTORTBL& table)
     return ShowBinaryVersions(table, TableSource::file);
 }
 
-// Once programmed, the file's table is the board's, but for the descriptor of a boot block that stays.
-SYSFLASHDESCRIPTORTBL as_the_board_keeps(SYSFLASHDESCRIPTORTBL table) {
-    SYSIMAGEDESCRIPTORTBL* const boot_block = find_descriptor(table, kBootBlock);
-    const SYSIMAGEDESCRIPTORTBL* const old = find_descriptor(*TmpFlashDescTbl, kBootBlock);
-    if (qellib::in_recovery(current()) && boot_block && old) *boot_block = *old;
-    return table;
+// Once programmed, the file's table is the board's, but for a boot block that stays: it takes the place
+// of the one that the file lists, and it is in its place all the same where the file lists none.
+bool sound_as_the_board_keeps(SYSFLASHDESCRIPTORTBL table, const std::string& file) {
+    const auto kept = kept_boot_block(*TmpFlashDescTbl);
+    SYSIMAGEDESCRIPTORTBL* const listed = find_descriptor(table, kBootBlock);
+    if (kept && listed) *listed = *kept;
+    const SYSIMAGEDESCRIPTORTBL* const unlisted = kept && !listed ? &*kept : nullptr;
+    return sound_table(table, {flash_bound(), table_area(), qellib::curr_qel, unlisted}, file);
 }
 
 // Makes the table that came with the file tell the truth about a boot block that stays.
@@ -81,6 +83,16 @@ bool spares_boot_block() {
     return spared;
 }
 
+std::optional<SYSIMAGEDESCRIPTORTBL> kept_boot_block(const SYSFLASHDESCRIPTORTBL& board_table) {
+    if (!qellib::in_recovery(current())) return std::nullopt;
+    const auto listed = descriptors(board_table);
+    const auto found = std::ranges::find(listed, kBootBlock, &SYSIMAGEDESCRIPTORTBL::RecordType);
+    if (found != listed.end()) return *found;
+    const FlashMapRecTag& row = GetFlashMapIndex(current().device_id, kBootBlock);
+    return SYSIMAGEDESCRIPTORTBL{
+        .Offset = image_base() + row.Offset, .Size = row.Size, .RecordType = kBootBlock};
+}
+
 bool StoreFullImage(const std::string& SrcFile, u64 fileSize) {
     if (!ReadFlashDescTbl(TmpFlashDescTbl)) {
         print("StoreFullImage: REad Flash Desc Failed\n");
@@ -93,8 +105,7 @@ bool StoreFullImage(const std::string& SrcFile, u64 fileSize) {
               qellib::curr_qel, current().flash_size);
         return false;
     }
-    if (!sound_table(as_the_board_keeps(table), {flash_bound(), table_area(), qellib::curr_qel}, SrcFile))
-        return false;
+    if (!sound_as_the_board_keeps(table, SrcFile)) return false;
 
     const u64 room = current().flash_size - image_base();
     for (u64 offset = 0; offset < std::min(room, fileSize); offset += kImageSize) {
