@@ -73,7 +73,7 @@ void refuse(const Record& record) { file_error(FileError::bad_record, record.fil
 bool fits_its_place(const Record& record, u32 room, int controller) {
     if (record.data_size() <= room) return true;
     print(
-        "An image of type %d of 0x%x bytes is larger than its place of 0x%x bytes in the flash of "
+        "\nAn image of type %d of 0x%x bytes is larger than its place of 0x%x bytes in the flash of "
         "Controller#%d\n",
         record.type(), record.data_size(), room, controller);
     return false;
@@ -82,7 +82,7 @@ bool fits_its_place(const Record& record, u32 room, int controller) {
 bool fills_its_place(const Record& record, u32 size, int controller) {
     if (record.data_size() >= size) return true;
     print(
-        "An image of type %d of 0x%x bytes falls short of the 0x%x bytes of its place in the flash of "
+        "\nAn image of type %d of 0x%x bytes falls short of the 0x%x bytes of its place in the flash of "
         "Controller#%d\n",
         record.type(), record.data_size(), size, controller);
     return false;
