@@ -44,10 +44,9 @@ void describe(SYSIMAGEDESCRIPTORTBL& descriptor, u32 size, const ImageHeader& he
 // Storing it there would overwrite a component that stays, or the table that says where the rest are.
 bool lies_over_another(const SYSIMAGEDESCRIPTORTBL& descriptor, u32 size) {
     const Area area{descriptor.Offset, size};
-    const auto kept = kept_boot_block(*SysFlashDescTbl);
-    const bool unlisted = kept && !find_descriptor(*SysFlashDescTbl, kBootBlock);
+    const auto kept = kept_boot_block(*SysFlashDescTbl);  // never stored on such a board
     if (const SYSIMAGEDESCRIPTORTBL* const other =
-            collides_with(*SysFlashDescTbl, area, &descriptor, unlisted ? &*kept : nullptr)) {
+            collides_with(*SysFlashDescTbl, area, &descriptor, kept ? &*kept : nullptr)) {
         print(
             "An image of type %d of 0x%x bytes at 0x%x lies over the one of type %d at 0x%x in the flash of "
             "Controller#%d\n",
