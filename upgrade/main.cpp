@@ -1,6 +1,7 @@
 #include "upgrade/main.h"
 
 #include <cctype>
+#include <optional>
 
 #include "platform/console.h"
 #include "qellib/470lib/discovery.h"
@@ -23,9 +24,16 @@ struct Run {
     int totalQel;
     std::vector<qellib::PCI_INFO> PciInfo;  // the blank boards
     std::string version;
-    bool canExit = false;  // -b, or a -c that has done the work
+    bool canExit = false;  // -b or -c: no mode runs, and the run ends in the halt
     bool flashed = false;  // by -c
+    // The status of a run that would halt with nothing flashed: that of the first -c list that was declined
+    // or named no file. Without one, only -b has stopped the run.
+    std::optional<int> unflashed;
 };
+
+void note_unflashed(Run& run, CtrlResult result) {
+    if (!run.unflashed) run.unflashed = result == CtrlResult::declined ? kExitDeclined : kExitBadFile;
+}
 
 void handle_option(Run& run, const Option& option) {
     switch (std::toupper(static_cast<u8>(option.letter))) {
@@ -34,11 +42,13 @@ void handle_option(Run& run, const Option& option) {
             run.canExit = true;
             break;
         case 'C':
-            if (!CtrlOption(run.totalQel, run.PciInfo, option.vok_optarg)) {
-                print("Error: CtrlOption failed\n");
-                platform::exit(ExitCode);
+            switch (const CtrlResult result = CtrlOption(run.totalQel, run.PciInfo, option.vok_optarg)) {
+                case CtrlResult::failed: print("Error: CtrlOption failed\n"); platform::exit(ExitCode);
+                case CtrlResult::flashed: run.flashed = true; break;
+                case CtrlResult::no_file:
+                case CtrlResult::declined: note_unflashed(run, result); break;
             }
-            run.canExit = run.flashed = true;
+            run.canExit = true;
             break;
         case 'D': DisplayOption(run.totalQel); platform::exit(ExitCode);
         case 'I': I2OBitOption(run.totalQel, option.vok_optarg); platform::exit(ExitCode);
@@ -62,9 +72,13 @@ int main(const platform::Arguments& arguments) {
 
     CommandLine line{arguments};
     while (const auto option = line.vok_getopt("b:B:c:C:dDi:I:q:Q:r:R:v:V:")) handle_option(run, *option);
-    // -b does nothing yet, and no mode runs after it: unless a -c has flashed, nothing has been upgraded,
-    // which the halt would report as done. So also where a mode would have refused the run.
-    if (run.canExit && !run.flashed) return kExitFailed;
+    // -b does nothing yet, and no mode runs after it or -c: unless a -c has flashed, nothing has been
+    // upgraded, which the halt would report as done. So also where a mode would have refused the run.
+    if (run.canExit && !run.flashed) {
+        if (!run.unflashed) return kExitFailed;
+        print("... No controller has been flashed");
+        return *run.unflashed;
+    }
     if (run.canExit) restart();
 
     require_working_controller(run.totalQel);

@@ -55,7 +55,7 @@ TEST(Options, AreHandledInTheirOrder) {
         {{"-c0=f", "-qsilent"}, "n", 3, false, "OK ? [Y/N]:n\n... No controller has been flashed"},
         {{"-c0=f", "-dq"}, "yy", 0, true, "Controller 0 has been Upgraded.\n\nInformation about the flash"},
         {{"-c0=" + long_name}, "yy", 0, true, "Reading file " + long_name + ','},
-        {{"-c0=empty"}, "", 2, false, "-c option. No image file to flash\nError: CtrlOption failed\n"},
+        {{"-c0=empty"}, "", 2, false, "No image file to flash\n... No controller has been flashed"},
         {{"-c0=f,missing"}, "", 2, false, "Cannot Open the file missing\n\nQEL470FL File I/O Error: 14\n"},
         {{"-c1=f"}, "", 1, false, "-c option. qel=1 wrong selection\nError: CtrlOption failed\n"},
         {{"-c4294967296=f"}, "", 1, false, "qel=-1 wrong selection"},
@@ -99,7 +99,7 @@ TEST(Options, BDoesNothingSoItIsNoSuccessUnlessACBesideItHasFlashed) {
          true,
          true,
          "Upgraded.\n" + std::string{kB} + "\n\nPlease cycle power"},
-        {{"-b", "x", "-c0=empty"}, "", 2, false, false, "No image file to flash\nError: CtrlOption failed\n"},
+        {{"-b", "x", "-c0=empty"}, "", 2, false, false, "to flash\n... No controller has been flashed"},
         {{"-b", "x", "-c0=f"}, "n", 3, false, false, "OK ? [Y/N]:n\n... No controller has been flashed"},
         {{"-b", "x", "-c0=f"}, "yn", 3, false, false, "\n... This controller has not been flashed"},
         {{"-b", "x", "-c1=f"},
@@ -192,9 +192,9 @@ TEST(Modes, ACThatFlashesNothingIsNoSuccess) {
         int status;
         const char* text;
     } cases[] = {
-        {"0=", "", 2, "-c option. No image file to flash\nError: CtrlOption failed\n"},
-        {"allctl=,,", "", 2, "-c option. No image file to flash\nError: CtrlOption failed\n"},
-        {"0=empty,empty", "", 2, "-c option. No image file to flash\nError: CtrlOption failed\n"},
+        {"0=", "", 2, "-c option. No image file to flash\n... No controller has been flashed"},
+        {"allctl=,,", "", 2, "-c option. No image file to flash\n... No controller has been flashed"},
+        {"0=empty,empty", "", 2, "-c option. No image file to flash\n... No controller has been flashed"},
         {"0=f", "n", 3, "Are all of the above files are OK ? [Y/N]:n\n... No controller has been flashed"},
     };
     for (const auto& kind : kKinds) {
@@ -207,6 +207,60 @@ TEST(Modes, ACThatFlashesNothingIsNoSuccess) {
                 user.type(c.typed);
                 expect_no_halt(user, c.status);
                 EXPECT_TRUE(user.output().ends_with(c.text)) << c.text;
+            });
+        }
+    }
+}
+
+// A list that flashes nothing ends nothing: the options behind it run, and only a run that then ends in
+// the halt with nothing flashed takes the status of the first such list.
+TEST(Modes, ACThatFlashesNothingLetsTheOptionsAfterItRun) {
+    const std::string halt = "\n\nPlease cycle power (preferred) or Reset the system......\n";
+    const std::string nothing = "... No controller has been flashed";
+    constexpr int kNone = -1;
+    const struct {
+        platform::Arguments arguments;
+        const char* typed;  // a blank board is asked one question fewer
+        int status, flashed;
+        std::string text;  // how the run ends
+    } cases[] = {
+        {{"-c0=f", "-c1=g"}, "nyy", 0, 1, "Controller 1 has been Upgraded.\n" + halt},
+        {{"-c0=", "-c1=g"}, "yy", 0, 1, "Controller 1 has been Upgraded.\n" + halt},
+        {{"-callctl=empty", "-c1=g"}, "yy", 0, 1, "Controller 1 has been Upgraded.\n" + halt},
+        {{"-c0=f", "-c1=g"}, "yyn", 0, 0, "OK ? [Y/N]:n\n" + halt},
+        {{"-c0=f", "-c1="}, "yy", 0, 0, "No image file to flash\n" + halt},
+        {{"-c0=f", "-d"}, "nab", 0, kNone, "Information about the flash for controller: 1, "},
+        {{"-c0=", "-qsilent", "-d"}, "", 0, kNone, "Information about the flash for controller: 0, "},
+        {{"-c1=g", "-i0=show"}, "n", 0, kNone, "I2O Bit is disabled for Controller 0\n"},
+        {{"-c1=g", "-i0=bad"}, "n", 1, kNone, "Controller 0 : I2O bit could not be accessed.\n"},
+        {{"-c0=f", "-c1=g"}, "nn", 3, kNone, "OK ? [Y/N]:n\n" + nothing},
+        {{"-c0=f", "-c1="}, "n", 3, kNone, "No image file to flash\n" + nothing},
+        {{"-c0=", "-c1=g"}, "n", 2, kNone, "OK ? [Y/N]:n\n" + nothing},
+        {{"-c0=f", "-b", "x"}, "n", 3, kNone, "-b option not working yet...\n" + nothing},
+        {{"-c0=f", "-c2=f"}, "n", 1, kNone, "qel=2 wrong selection\nError: CtrlOption failed\n"},
+    };
+    // The second board has a flash table, once as a working bridge and once blank.
+    const std::pair<std::string, std::string> machines[] = {
+        {kTwoBoards, any_board()},
+        {"controller = [{ attach = 'pci-memory' }, { attach = 'bridge-blank' }]", blank_board()}};
+    for (const auto& [machine, second_image] : machines) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(machine + ", case " + std::to_string(&c - cases));
+            Scenario scenario{machine};
+            scenario.write_file("f", any_board());
+            scenario.write_file("g", second_image);
+            scenario.write_file("empty", "");
+            scenario.run(upgrade::main, c.arguments, [&](User& user) {
+                for (const char key : std::string_view{c.typed})
+                    if (!user.exit_status()) user.type({&key, 1});
+                const bool displayed = c.arguments.back() == "-d";
+                // -d lists the working bridge, not a blank board.
+                if (!displayed || machine == kTwoBoards) expect_end(user, c.status, c.text);
+                EXPECT_EQ(user.exit_status(), c.status);
+                EXPECT_EQ(user.halted(), c.flashed != kNone);
+                EXPECT_TRUE(displayed || user.output().ends_with(c.text)) << c.text;
+                EXPECT_EQ(!flash_untouched(user, 0), c.flashed == 0);
+                EXPECT_EQ(!flash_untouched(user, 1), c.flashed == 1);
             });
         }
     }

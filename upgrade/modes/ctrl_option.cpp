@@ -1,5 +1,6 @@
 #include "upgrade/modes/ctrl_option.h"
 
+#include <optional>
 #include <vector>
 
 #include "platform/console.h"
@@ -33,45 +34,46 @@ bool list_file(const std::string& name) {
     return true;
 }
 
-// A run that flashes nothing must not end as a finished upgrade does, in the halt.
-bool files_approved(std::span<const std::string> names) {
+// Why the listed files are not to be flashed, if they are not.
+std::optional<CtrlResult> refusal(std::span<const std::string> names) {
     bool any_listed = false;
     for (const std::string& name : names) any_listed |= list_file(name);
     if (!any_listed) {
         print("-c option. No image file to flash\n");
-        return fail(kExitBadFile);
+        return CtrlResult::no_file;
     }
-    if (GetUserConfirmation("Are all of the above files are OK ? [Y/N]:")) return true;
-    print("\n... No controller has been flashed");
-    platform::exit(kExitDeclined);
+    if (GetUserConfirmation("Are all of the above files are OK ? [Y/N]:")) return std::nullopt;
+    print("\n");
+    return CtrlResult::declined;
 }
 
-bool report(int number, bool upgraded) {
+CtrlResult report(int number, bool upgraded) {
     print(upgraded ? "Controller %d has been Upgraded.\n" : "Controller %d was not Upgraded.\n", number);
-    return upgraded;
+    return upgraded ? CtrlResult::flashed : CtrlResult::failed;
 }
 
-bool flash_all(int TotalQels, std::span<const std::string> files) {
+CtrlResult flash_all(int TotalQels, std::span<const std::string> files) {
     for (int number = 0; number < TotalQels; ++number)
-        if (!report(number, FlashOneCard(number, files))) return false;
+        if (report(number, FlashOneCard(number, files)) == CtrlResult::failed) return CtrlResult::failed;
     print("All the selected Controllers have been Upgraded.\n");
-    return true;
+    return CtrlResult::flashed;
 }
 
 }  // namespace
 
-bool CtrlOption(int TotalQels, std::span<const qellib::PCI_INFO> PciInfo, std::string_view CtrlParam) {
+CtrlResult CtrlOption(int TotalQels, std::span<const qellib::PCI_INFO> PciInfo, std::string_view CtrlParam) {
     const std::string word = GetParam(CtrlParam, '=');
     const bool all = is_word(word, "allctl");
     const int number = GetANumber(word);
     if (!all && (number < 0 || number >= TotalQels + std::ssize(PciInfo))) {
         print("-c option. qel=%d wrong selection\n", number);
-        return fail(kExitFailed);
+        fail(kExitFailed);
+        return CtrlResult::failed;
     }
     if (all) require_working_controller(TotalQels);
 
     const std::vector<std::string> files = file_names(CtrlParam);
-    if (!files_approved(files)) return false;
+    if (const auto refused = refusal(files)) return *refused;
     if (all) return flash_all(TotalQels, files);
     return report(number, number < TotalQels ? FlashOneCard(number, files)
                                              : BlankFlashOneCard(number, PciInfo[number - TotalQels], files));

@@ -8,9 +8,12 @@
 
 namespace upgrade {
 
-// The blank boards are numbered behind the working controllers. Fails if there is nothing to flash;
-// declining the files ends the run, as declining to program does.
-[[nodiscard]] bool CtrlOption(int TotalQels, std::span<const qellib::PCI_INFO> PciInfo,
-                              std::string_view CtrlParam);
+// What one list came to. A list that names no file to flash, or whose files are declined, ends nothing:
+// the options after it still run.
+enum class CtrlResult { flashed, no_file, declined, failed };
+
+// The blank boards are numbered behind the working controllers.
+[[nodiscard]] CtrlResult CtrlOption(int TotalQels, std::span<const qellib::PCI_INFO> PciInfo,
+                                    std::string_view CtrlParam);
 
 }  // namespace upgrade
