@@ -11,6 +11,13 @@ std::string filled(Type type, u16 device_id, std::size_t size) {
     return record(type, device_id, kNew, contents(type, size, kNew));
 }
 
+template <typename... Values>
+std::string text(const char* pattern, Values... values) {
+    char line[200];
+    std::snprintf(line, sizeof line, pattern, values...);
+    return line;
+}
+
 struct Piece {
     std::size_t offset;
     std::string bytes;
@@ -234,30 +241,41 @@ TEST(Components, StoringNothingRefusesTheFileAndAFailedCommandHalts) {
     }
 }
 
-TEST(WholeFlash, FillsTheTopOfAMemoryBoardsChip) {
-    const std::string file = whole_flash(0x80000, kMemoryBoardTable);
-    for (const std::size_t base : {0, 0x80000}) {
-        Scenario scenario{one_board("pci-memory", ", flash_size = " + std::to_string(base + 0x80000))};
+// A memory board uses the top of a chip larger than its image, also in recovery, when it reports only the
+// smallest chip of its kind. A board in recovery keeps its boot block.
+TEST(WholeFlash, FillsTheFlashWhereTheBoardKeepsItAndSparesTheBootBlockOfABoardInRecovery) {
+    const struct {
+        std::string keys;
+        std::size_t size, table, base;
+        std::size_t boot_block = 0, boot_block_size = 0;  // in the file, if spared
+    } boards[] = {
+        {one_board("pci-memory"), 0x80000, kMemoryBoardTable, 0},
+        {one_board("pci-memory", ", flash_size = 0x100000"), 0x80000, kMemoryBoardTable, 0x80000},
+        {one_board("pci-memory", ", device_id = 0x11"), 0x80000, kMemoryBoardTable, 0, 0x7C000, 0x4000},
+        {one_board("pci-memory", ", device_id = 0x11, flash_size = 0x100000"), 0x80000, kMemoryBoardTable,
+         0x80000, 0x7C000, 0x4000},
+        {one_board("bridge"), 0x100000, kBridgeTable, 0},
+        {one_board("bridge", ", device_id = 0x21"), 0x100000, kBridgeTable, 0, 0x10000, 0x10000},
+    };
+    for (const auto& board : boards) {
+        SCOPED_TRACE(board.keys);
+        const std::string file = whole_flash(board.size, board.table);
+        const bool spared = board.boot_block_size > 0;
+        const std::size_t behind = board.boot_block + board.boot_block_size;
+        const std::vector<Piece> pieces =
+            spared ? std::vector<Piece>{{board.base, file.substr(0, board.boot_block)},
+                                        {board.base + behind, file.substr(behind)}}
+                   : std::vector<Piece>{{board.base, file}};
+        Scenario scenario{board.keys};
         scenario.write_file("f", file);
         scenario.run(upgrade::main, {"f"}, [&](User& user) {
-            program_and_expect(user, base + kMemoryBoardTable, {{base, file}});
+            program_and_expect(user, board.base + board.table, pieces);
             expect_end(user, 0, "present in the file f\nFirmware   : Ver 7.03-0-00 Released on Jan 00 0\n");
+            EXPECT_EQ(user.printed("Not programming the BootBlock...\n"), spared);
         });
-        expect_display(scenario,
-                       {"Firmware Version: 7.03-0-0\nFirmware   : Ver 7.03", "Boot Block : Ver 7.03"});
+        expect_display(scenario, {"Firmware Version: 7.03-0-0\nFirmware   : Ver 7.03",
+                                  spared ? "Boot Block : Ver 1.00-0-01" : "Boot Block : Ver 7.03"});
     }
-}
-
-TEST(WholeFlash, SparesTheBootBlockOfABoardInRecovery) {
-    Scenario scenario{one_board("bridge", ", device_id = 0x21")};
-    const std::string file = whole_flash(0x100000, kBridgeTable);
-    scenario.write_file("f", file);
-    scenario.run(upgrade::main, {"f"}, [&](User& user) {
-        program_and_expect(user, kBridgeTable,
-                           {{0, file.substr(0, 0x10000)}, {0x20000, file.substr(0x20000)}});
-        expect_end(user, 0, "Not programming the BootBlock...\n");
-    });
-    expect_display(scenario, {"Firmware Version: 7.03-0-0\n", "Boot Block : Ver 1.00-0-01"});
 }
 
 TEST(WholeFlash, ThatEndsInMidPieceIsNotProgrammed) {
@@ -343,6 +361,14 @@ std::string with_bios_at(const TableBoard& board, u32 offset, u32 size) {
     return file;
 }
 
+// A memory board in recovery on the larger chip of its kind, whose top half it uses.
+const TableBoard kLargeChipInRecovery{one_board("pci-memory", ", device_id = 0x11, flash_size = 0x100000"),
+                                      "-v4",
+                                      "fwph.4",
+                                      0x100000,
+                                      0x80000,
+                                      kMemoryBoardTable};
+
 // Every kind of board that keeps a descriptor table.
 const TableBoard kTableBoards[] = {
     {one_board("pci-memory"), "-v4", "fwph.4", 0x80000, 0x80000, kMemoryBoardTable},
@@ -350,6 +376,7 @@ const TableBoard kTableBoards[] = {
      kMemoryBoardTable},
     {one_board("pci-memory", ", device_id = 0x11"), "-v4", "fwph.4", 0x80000, 0x80000, kMemoryBoardTable,
      0x100000},
+    kLargeChipInRecovery,
     {one_board("pci-memory", ", board_id = 0x03020010"), "-v4", "fwpb.4", 0x80000, 0x80000,
      kMemoryBoardTable},
     {one_board("bridge"), "-v5", "Unknown.5", 0x100000, 0x100000, kBridgeTable},
@@ -391,7 +418,8 @@ TEST(WholeFlash, WhoseTableListsAComponentOutsideTheBoardsImageIsRefusedInEveryM
         scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
             if (keeps_boot_block_at_end)
                 return expect_end(user, 2,
-                                  "places an image of type 1 at 0x7c000 over one of type 3 at 0x7c000");
+                                  text("places an image of type 1 at 0x%x over one of type 3 at 0x%x",
+                                       board.flash - kSize / 2, board.flash - kSize / 2));
             expect_success(user);
             EXPECT_FALSE(flash_untouched(user));
         });
@@ -521,7 +549,8 @@ TEST(Components, WhosePlaceOnTheBoardRunsPastTheEndOfTheFlashAreRefusedInEveryMo
             if (board.keys.find("device_id = 0x11") != std::string::npos)
                 return expect_refused_before_storing(
                     user,
-                    "An image of type 3 of 0x100 bytes at 0x7ff00 lies over the one of type 1 at 0x7c000");
+                    text("An image of type 3 of 0x100 bytes at 0x%x lies over the one of type 1 at 0x%x",
+                         board.flash - kSize, board.flash - 0x4000));
             expect_success(user);
             ASSERT_EQ(user.commands(0x21).size(), 1u);
             EXPECT_EQ(sim::get_le(user.commands(0x21).front().bytes, 4, 4), board.flash - kSize);
@@ -530,12 +559,7 @@ TEST(Components, WhosePlaceOnTheBoardRunsPastTheEndOfTheFlashAreRefusedInEveryMo
 }
 
 TEST(Components, OnABoardInRecoveryReachAsFarAsTheLargestFlashOfItsKind) {
-    const TableBoard board{one_board("pci-memory", ", device_id = 0x11, flash_size = 0x100000"),
-                           "-v4",
-                           "fwph.4",
-                           0x100000,
-                           0x80000,
-                           kMemoryBoardTable};
+    const TableBoard& board = kLargeChipInRecovery;
     const std::string code = contents(firmware, 0x38000, kNew);
     for (const Naming& naming : namings(board)) {
         SCOPED_TRACE(naming.arguments.empty() ? "prompted" : naming.arguments.front());
@@ -555,13 +579,6 @@ TEST(Components, OnABoardInRecoveryReachAsFarAsTheLargestFlashOfItsKind) {
     place_on_board(scenario, board, 1, firmware, 0xF0000);
     refuse_in_every_mode(scenario, board, record(firmware, 0x10, kNew, code),
                          past_the_end(firmware, 0x38000, 0xF0000));
-}
-
-template <typename... Values>
-std::string text(const char* pattern, Values... values) {
-    char line[200];
-    std::snprintf(line, sizeof line, pattern, values...);
-    return line;
 }
 
 TEST(Components, LargerOrSmallerThanTheirPlaceAreRefusedInWordsInEveryMode) {
@@ -689,10 +706,56 @@ TEST(WholeFlash, ForABoardInRecoveryIsJudgedWithTheBootBlockThatItKeepsWhetherTh
         scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
             expect_success(user);
             expect_end(user, 0, "BootBlock record not found in the Image.\nUpdateFlashDate failed\n");
-            EXPECT_EQ(flash_of(user).substr(code.offset, code.size), sound.substr(code.offset, code.size));
-            EXPECT_NE(flash_of(user).substr(boot.offset, boot.size), sound.substr(boot.offset, boot.size));
+            const u32 base = board.flash - board.file_size;
+            EXPECT_EQ(flash_of(user).substr(code.offset, code.size),
+                      sound.substr(code.offset - base, code.size));
+            EXPECT_NE(flash_of(user).substr(boot.offset, boot.size),
+                      sound.substr(boot.offset - base, boot.size));
         });
     }
+}
+
+// A memory board in recovery does not report its chip; only the places in its own table show it.
+TEST(WholeFlash, ForAMemoryBoardInRecoveryWhoseTableDoesNotShowWhereItKeepsItsFlashIsRefusedInEveryMode) {
+    const TableBoard& board = kLargeChipInRecovery;
+    const auto with_table = [](std::size_t count, u32 firmware_place) {
+        return [=](sim::Machine& machine) {
+            const auto table =
+                std::span{machine.controllers[0].flash.contents()}.subspan(0x80000 + kMemoryBoardTable);
+            table[10] = static_cast<u8>(count);
+            sim::put_le(table, descriptor(1), 4, firmware_place);
+        };
+    };
+    const std::string whole = whole_flash(0x80000, kMemoryBoardTable);
+    const std::string reason =
+        "Controller#0 does not show in its table where it keeps its flash; the image of a whole flash is not "
+        "stored\n";
+    Scenario scenario{board.keys};
+    scenario.before_start = with_table(0, 0xB0000);  // it lists nothing
+    refuse_in_every_mode(scenario, board, whole, reason);
+    scenario.before_start = with_table(5, 0x30000);  // its firmware in the bottom half, the rest on top
+    refuse_in_every_mode(scenario, board, whole, reason);
+
+    // A component goes where that table puts it, but not where the table might lie.
+    for (const u32 table : {kMemoryBoardTable, 0x80000 + kMemoryBoardTable}) {
+        place_on_board(scenario, board, 2, bios, table + 0x100);
+        const auto bios_over_table = scenario.before_start;
+        scenario.before_start = [=](sim::Machine& machine) {
+            bios_over_table(machine);
+            with_table(5, 0x30000)(machine);
+        };
+        refuse_in_every_mode(
+            scenario, board, filled(bios, 0x10, 0x100),
+            text("An image of type 3 of 0x100 bytes at 0x%x lies over the descriptor table in the flash of "
+                 "Controller#0\n",
+                 table + 0x100));
+    }
+    scenario.before_start = with_table(5, 0x30000);
+    scenario.write_file("f", filled(firmware, 0x10, 0x38000));
+    scenario.run(upgrade::main, {"-qsilent", "f"}, [](User& user) {
+        expect_success(user);
+        EXPECT_EQ(flash_of(user).substr(0x30000, 0x38000), contents(firmware, 0x38000, kNew));
+    });
 }
 
 TEST(WholeFlash, WhoseUnusedDescriptorsLieInsideComponentsIsTakenAndEachComponentUpgradesAfterIt) {

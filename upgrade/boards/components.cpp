@@ -41,25 +41,29 @@ void describe(SYSIMAGEDESCRIPTORTBL& descriptor, u32 size, const ImageHeader& he
     stamp_today(descriptor.FlashedMonth, descriptor.FlashedDate, descriptor.FlashedYear);
 }
 
-// Storing it there would overwrite a component that stays, or the table that says where the rest are.
+// Storing it there would overwrite a component that stays, or the table that says where the rest are,
+// wherever the board may keep its flash.
 bool lies_over_another(const SYSIMAGEDESCRIPTORTBL& descriptor, u32 size) {
     const Area area{descriptor.Offset, size};
-    const auto kept = kept_boot_block(*SysFlashDescTbl);  // never stored on such a board
-    if (const SYSIMAGEDESCRIPTORTBL* const other =
-            collides_with(*SysFlashDescTbl, area, &descriptor, kept ? &*kept : nullptr)) {
+    for (const u32 base : possible_bases(*SysFlashDescTbl)) {
+        const auto kept = kept_boot_block(*SysFlashDescTbl, base);  // never stored on such a board
+        if (const SYSIMAGEDESCRIPTORTBL* const other =
+                collides_with(*SysFlashDescTbl, area, &descriptor, kept ? &*kept : nullptr)) {
+            print(
+                "An image of type %d of 0x%x bytes at 0x%x lies over the one of type %d at 0x%x in the flash "
+                "of Controller#%d\n",
+                descriptor.RecordType, size, u32{descriptor.Offset}, other->RecordType, u32{other->Offset},
+                qellib::curr_qel);
+            return true;
+        }
+        if (!collide(area, table_area(base))) continue;
         print(
-            "An image of type %d of 0x%x bytes at 0x%x lies over the one of type %d at 0x%x in the flash of "
+            "An image of type %d of 0x%x bytes at 0x%x lies over the descriptor table in the flash of "
             "Controller#%d\n",
-            descriptor.RecordType, size, u32{descriptor.Offset}, other->RecordType, u32{other->Offset},
-            qellib::curr_qel);
+            descriptor.RecordType, size, u32{descriptor.Offset}, qellib::curr_qel);
         return true;
     }
-    if (!collide(area, table_area())) return false;
-    print(
-        "An image of type %d of 0x%x bytes at 0x%x lies over the descriptor table in the flash of "
-        "Controller#%d\n",
-        descriptor.RecordType, size, u32{descriptor.Offset}, qellib::curr_qel);
-    return true;
+    return false;
 }
 
 // The board's own table says where a component goes, and whether it has a place at all; null, after saying

@@ -42,16 +42,16 @@ bool ShowFileComponent(const std::string& SrcFile, SYSFLASHDESCRIPTORTBL& table)
 
 // Once programmed, the file's table is the board's, but for a boot block that stays: it takes the place
 // of the one that the file lists, and it is in its place all the same where the file lists none.
-bool sound_as_the_board_keeps(SYSFLASHDESCRIPTORTBL table, const std::string& file) {
-    const auto kept = kept_boot_block(*TmpFlashDescTbl);
+bool sound_as_the_board_keeps(SYSFLASHDESCRIPTORTBL table, u32 base, const std::string& file) {
+    const auto kept = kept_boot_block(*TmpFlashDescTbl, base);
     SYSIMAGEDESCRIPTORTBL* const listed = find_descriptor(table, kBootBlock);
     if (kept && listed) *listed = *kept;
     const SYSIMAGEDESCRIPTORTBL* const unlisted = kept && !listed ? &*kept : nullptr;
-    return sound_table(table, {flash_bound(), table_area(), qellib::curr_qel, unlisted}, file);
+    return sound_table(table, {flash_bound(), table_area(base), qellib::curr_qel, unlisted}, file);
 }
 
 // Makes the table that came with the file tell the truth about a boot block that stays.
-bool UpdateFlashDate(bool ProgramBootBlock) {
+bool UpdateFlashDate(bool ProgramBootBlock, u32 base) {
     if (!ReadFlashDescTbl(SysFlashDescTbl)) return complain("UpdateFlashDate: Read Flash Desc Failed\n");
     SYSIMAGEDESCRIPTORTBL* descriptor = &SysFlashDescTbl->ImageDescriptor.front();
     if (!ProgramBootBlock) {
@@ -62,20 +62,51 @@ bool UpdateFlashDate(bool ProgramBootBlock) {
         *descriptor = *old;
     }
     const u32 place_in_table = platform::get_phy_addr(descriptor) - SysFlashDescTbl.address();
-    return store_piece(image_base() + descriptor_area().Offset + place_in_table, bytes_of(*descriptor)) ||
+    return store_piece(base + descriptor_area().Offset + place_in_table, bytes_of(*descriptor)) ||
            fail(kExitFailed);
+}
+
+// A memory board in recovery reports the flash of the smallest chip of its kind, whatever chip it has. Its
+// own table shows where it keeps its flash: each component that it lists at its place in the flash map,
+// counted from the start of a small chip or from the top half of the largest, says from where. Nothing if
+// none does, or if they disagree.
+std::optional<u32> base_shown_by(const SYSFLASHDESCRIPTORTBL& board_table) {
+    const u32 top_half = static_cast<u32>(flash_bound()) - kSmallestWholeFlash;
+    std::optional<u32> shown;
+    for (const SYSIMAGEDESCRIPTORTBL& component : descriptors(board_table)) {
+        const FlashMapRecTag* const row = find_in_flash_map(current().device_id, component.RecordType);
+        if (is_unused(component) || !row) continue;
+        const u32 from = component.Offset - row->Offset;  // wraps below 0, and then counts for nothing
+        if (from != 0 && from != top_half) continue;
+        if (shown && *shown != from) return std::nullopt;
+        shown = from;
+    }
+    return shown;
+}
+
+bool is_memory_board_in_recovery() { return current().device_id == pci::kMemoryBoardInRecovery; }
+
+// Where a whole-flash image goes: the one place that the board keeps its flash, if it shows only one.
+std::optional<u32> image_base(const SYSFLASHDESCRIPTORTBL& board_table) {
+    const std::vector<u32> bases = possible_bases(board_table);
+    if (bases.size() != 1) return std::nullopt;
+    return bases.front();
 }
 
 }  // namespace
 
-// A chip too small for the image has no top to use.
-u32 image_base() {
+std::vector<u32> possible_bases(const SYSFLASHDESCRIPTORTBL& board_table) {
+    if (is_memory_board_in_recovery()) {
+        if (const auto shown = base_shown_by(board_table)) return {*shown};
+        return {0, static_cast<u32>(flash_bound()) - kSmallestWholeFlash};
+    }
+    // A chip too small for the image has no top to use.
     const u32 flash_size = current().flash_size;
     const bool on_top = current().device_id == pci::kMemoryBoard && flash_size > kSmallestWholeFlash;
-    return on_top ? flash_size - kSmallestWholeFlash : 0;
+    return {on_top ? flash_size - kSmallestWholeFlash : 0};
 }
 
-Area table_area() { return {u64{image_base()} + descriptor_area().Offset, descriptor_area().Size}; }
+Area table_area(u32 base) { return {u64{base} + descriptor_area().Offset, descriptor_area().Size}; }
 
 bool spares_boot_block() {
     const bool spared = qellib::in_recovery(current());
@@ -83,14 +114,13 @@ bool spares_boot_block() {
     return spared;
 }
 
-std::optional<SYSIMAGEDESCRIPTORTBL> kept_boot_block(const SYSFLASHDESCRIPTORTBL& board_table) {
+std::optional<SYSIMAGEDESCRIPTORTBL> kept_boot_block(const SYSFLASHDESCRIPTORTBL& board_table, u32 base) {
     if (!qellib::in_recovery(current())) return std::nullopt;
     const auto listed = descriptors(board_table);
     const auto found = std::ranges::find(listed, kBootBlock, &SYSIMAGEDESCRIPTORTBL::RecordType);
     if (found != listed.end()) return *found;
     const FlashMapRecTag& row = GetFlashMapIndex(current().device_id, kBootBlock);
-    return SYSIMAGEDESCRIPTORTBL{
-        .Offset = image_base() + row.Offset, .Size = row.Size, .RecordType = kBootBlock};
+    return SYSIMAGEDESCRIPTORTBL{.Offset = base + row.Offset, .Size = row.Size, .RecordType = kBootBlock};
 }
 
 bool StoreFullImage(const std::string& SrcFile, u64 fileSize) {
@@ -105,15 +135,24 @@ bool StoreFullImage(const std::string& SrcFile, u64 fileSize) {
               qellib::curr_qel, current().flash_size);
         return false;
     }
-    if (!sound_as_the_board_keeps(table, SrcFile)) return false;
+    const auto base = image_base(*TmpFlashDescTbl);
+    if (!base) {
+        print(
+            "Controller#%d does not show in its table where it keeps its flash; the image of a whole flash is "
+            "not stored\n",
+            qellib::curr_qel);
+        return false;
+    }
+    if (!sound_as_the_board_keeps(table, *base, SrcFile)) return false;
 
-    const u64 room = current().flash_size - image_base();
-    for (u64 offset = 0; offset < std::min(room, fileSize); offset += kImageSize) {
+    // A memory board in recovery keeps as much flash as a whole image fills, from where its table shows.
+    const u64 end = is_memory_board_in_recovery() ? *base + kSmallestWholeFlash : current().flash_size;
+    for (u64 offset = 0; offset < std::min(end - *base, fileSize); offset += kImageSize) {
         if (!read_fully(SrcFile, image(), offset, "Err")) return false;
-        if (!store_ascending(image_base() + offset, image())) qel_error();
+        if (!store_ascending(*base + offset, image())) qel_error();
     }
 
-    if (!UpdateFlashDate(!spares_boot_block())) print("UpdateFlashDate failed\n");
+    if (!UpdateFlashDate(!spares_boot_block(), *base)) print("UpdateFlashDate failed\n");
     return true;
 }
 

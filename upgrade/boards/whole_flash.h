@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 #include "upgrade/boards/descriptor_table.h"
@@ -11,18 +12,21 @@ namespace upgrade {
 
 inline constexpr u32 kSmallestWholeFlash = 0x80000;
 
-// A memory-mapped board with a larger chip uses the top of it, for the image and the table in it.
-u32 image_base();
+// Where the current controller may keep the flash that its table describes: a memory-mapped board with
+// a larger chip uses the top of it. A memory board in recovery does not report its chip, so its own table
+// must show which; where it does not, every place that a chip of its kind allows.
+std::vector<u32> possible_bases(const SYSFLASHDESCRIPTORTBL& board_table);
 
-// Where the current controller keeps its table in the image memory.
-Area table_area();
+// Where the current controller keeps its table in the image memory, with its flash kept from there.
+Area table_area(u32 base);
 
 // The boot block is all that a board in recovery has left, so it is never put at risk. Says so.
 bool spares_boot_block();
 
 // On a board in recovery, the boot block that stays whatever is stored: as the board's table describes it,
-// or, where that lists none, where the flash map puts it. Nothing on any other board.
-std::optional<SYSIMAGEDESCRIPTORTBL> kept_boot_block(const SYSFLASHDESCRIPTORTBL& board_table);
+// or, where that lists none, where the flash map puts it in the flash kept from there. Nothing on any
+// other board.
+std::optional<SYSIMAGEDESCRIPTORTBL> kept_boot_block(const SYSFLASHDESCRIPTORTBL& board_table, u32 base);
 
 // Into the current controller's image memory. False if the file does not suit the controller; a failed
 // command ends the run.
