@@ -33,13 +33,14 @@ void program_and_expect(User& user, std::size_t table, const std::vector<Piece>&
     EXPECT_TRUE(same_bytes(flash_of(user), expected));
 }
 
-// A table that lists firmware and a boot block, both of version 7.03, in the first 32 KB.
-std::string whole_flash(std::size_t size, std::size_t table) {
+// A table that lists firmware and a boot block, both of version 7.03, in the first 32 KB of the image, which
+// the board stores from the base.
+std::string whole_flash(std::size_t size, std::size_t table, u32 base = 0) {
     sim::Bytes bytes(kTableSize);
     sim::put_le(bytes, 0, 4, 0x544F525A);
     bytes[10] = 2;
     for (const u8 index : {0, 1}) {
-        sim::put_le(bytes, descriptor(index), 4, index * 0x4000);
+        sim::put_le(bytes, descriptor(index), 4, base + index * 0x4000);
         sim::put_le(bytes, descriptor(index) + 4, 4, 0x4000);
         bytes[descriptor(index) + 8] = firmware - index;
         sim::put_le(bytes, descriptor(index) + 12, 2, 0x0307);
@@ -259,7 +260,7 @@ TEST(WholeFlash, FillsTheFlashWhereTheBoardKeepsItAndSparesTheBootBlockOfABoardI
     };
     for (const auto& board : boards) {
         SCOPED_TRACE(board.keys);
-        const std::string file = whole_flash(board.size, board.table);
+        const std::string file = whole_flash(board.size, board.table, board.base);
         const bool spared = board.boot_block_size > 0;
         const std::size_t behind = board.boot_block + board.boot_block_size;
         const std::vector<Piece> pieces =
@@ -300,6 +301,12 @@ struct TableBoard {
 };
 
 u32 bound_of(const TableBoard& board) { return board.bound ? board.bound : board.flash; }
+
+// Where the board stores a whole-flash image: the top of a larger chip.
+u32 base_of(const TableBoard& board) {
+    return board.flash > board.file_size ? board.flash - board.file_size : 0;
+}
+u32 table_place(const TableBoard& board) { return base_of(board) + board.table; }
 
 struct Naming {
     platform::Arguments arguments;
@@ -351,7 +358,7 @@ TEST(WholeFlash, LargerThanTheBoardsFlashIsRefusedInEveryModeAndSaysWhy) {
 
 // Its table also lists a BIOS of that size at that place.
 std::string with_bios_at(const TableBoard& board, u32 offset, u32 size) {
-    std::string file = whole_flash(board.file_size, board.table);
+    std::string file = whole_flash(board.file_size, board.table, base_of(board));
     sim::Bytes bytes(64);
     sim::put_le(bytes, 0, 4, offset);
     sim::put_le(bytes, 4, 4, size);
@@ -424,17 +431,27 @@ TEST(WholeFlash, WhoseTableListsAComponentOutsideTheBoardsImageIsRefusedInEveryM
             EXPECT_FALSE(flash_untouched(user));
         });
 
-        // A board in recovery may sit on the largest chip of its kind.
-        if (bound_of(board) == board.flash) continue;
-        scenario.write_file("f", with_bios_at(board, bound_of(board) - kSize, kSize));
-        scenario.run(upgrade::main, {"-qsilent", "f"}, expect_success);
+        // The image fills the flash from where the board keeps it, and its table may describe nothing
+        // else: not the bottom half of a larger chip, nor, on a board in recovery, a larger chip than the
+        // board's own table shows.
+        std::vector<u32> beyond;
+        if (base_of(board) > 0) beyond.push_back(base_of(board) - kSize);
+        if (bound_of(board) > board.flash) beyond.push_back(bound_of(board) - kSize);
+        for (const u32 offset : beyond) {
+            Scenario fresh{board.keys};
+            fresh.write_file("f", with_bios_at(board, offset, kSize));
+            fresh.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+                expect_end(user, 2, outside(offset));
+                EXPECT_TRUE(user.commands(0x21).empty() && flash_untouched(user));
+            });
+        }
     }
 }
 
 // Its table keeps a descriptor erased, one cleared but for a place that nothing goes to, and last an empty
 // place for a BIOS.
 std::string with_unused_descriptors(const TableBoard& board, u32 bios_offset) {
-    std::string file = whole_flash(board.file_size, board.table);
+    std::string file = whole_flash(board.file_size, board.table, base_of(board));
     sim::Bytes bytes(2 * 64);
     std::fill_n(bytes.begin(), 64, 0xFF);
     sim::put_le(bytes, 64, 4, 0xFFFFFFFF);
@@ -476,8 +493,7 @@ TEST(WholeFlash, WhoseTableKeepsAnEmptyPlaceOutsideTheFlashIsRefusedWhileUnusedD
 // The board's own table, as an earlier upgrade may have left it, has that descriptor of that type there.
 void place_on_board(Scenario& scenario, const TableBoard& board, std::size_t index, u8 type, u32 offset) {
     scenario.before_start = [=](sim::Machine& machine) {
-        const auto table = std::span{machine.controllers[0].flash.contents()}.subspan(
-            board.table + board.flash - board.file_size);
+        const auto table = std::span{machine.controllers[0].flash.contents()}.subspan(table_place(board));
         sim::put_le(table, descriptor(index), 4, offset);
         sim::put_le(table, descriptor(index) + 4, 4, 0);
         table[descriptor(index) + 8] = type;
@@ -623,13 +639,11 @@ TEST(Components, LargerOrSmallerThanTheirPlaceAreRefusedInWordsInEveryMode) {
 std::array<Place, 3> own_places(const TableBoard& board) {
     if (board.table == kBridgeTable)
         return {{{boot_block, 0x10000, 0x10000}, {firmware, 0x40000, 0x40000}, {bios, 0, 0xFC00}}};
-    const u32 base = board.flash - board.file_size;
+    const u32 base = base_of(board);
     return {{{boot_block, base + 0x7C000, 0x4000},
              {firmware, base + 0x30000, 0x38000},
              {bios, base + 0x28000, 0x8000}}};
 }
-
-u32 table_place(const TableBoard& board) { return board.flash - board.file_size + board.table; }
 
 std::string whole_flash_with(const TableBoard& board, const std::vector<Place>& places) {
     std::string file = contents(bcu, board.file_size, kNew);
@@ -706,7 +720,7 @@ TEST(WholeFlash, ForABoardInRecoveryIsJudgedWithTheBootBlockThatItKeepsWhetherTh
         scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
             expect_success(user);
             expect_end(user, 0, "BootBlock record not found in the Image.\nUpdateFlashDate failed\n");
-            const u32 base = board.flash - board.file_size;
+            const u32 base = base_of(board);
             EXPECT_EQ(flash_of(user).substr(code.offset, code.size),
                       sound.substr(code.offset - base, code.size));
             EXPECT_NE(flash_of(user).substr(boot.offset, boot.size),

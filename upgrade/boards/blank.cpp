@@ -31,7 +31,7 @@ bool sound_table_in(const Record& record, int number) {
     const auto bytes = bytes_of(table).first(std::min<std::size_t>(record.data_size(), sizeof table));
     if (ReadFile(record.file, bytes, record.data_offset()) < bytes.size()) refuse(record);
     const FlashMapRecTag& row = GetFlashMapIndex(kDeviceId, kDescriptorArea);
-    return sound_table(table, {kFlashSize, {row.Offset, row.Size}, number}, record.file);
+    return sound_table(table, {{0, kFlashSize}, {row.Offset, row.Size}, number}, record.file);
 }
 
 // Nothing stands between a record and the chip, so every file is judged before the first erase. A record

@@ -55,6 +55,10 @@ bool lies_in(Area area, u64 flash_size) {
     return area.offset < flash_size && area.offset + area.size <= flash_size;
 }
 
+bool lies_in(Area area, Area flash) {
+    return area.offset >= flash.offset && lies_in({area.offset - flash.offset, area.size}, flash.size);
+}
+
 bool fits_in_flash(const SYSIMAGEDESCRIPTORTBL& descriptor, u64 size) {
     return lies_in({descriptor.Offset, size}, flash_bound());
 }
@@ -82,7 +86,7 @@ const SYSIMAGEDESCRIPTORTBL* collides_with(const SYSFLASHDESCRIPTORTBL& table, A
 bool sound_table(const SYSFLASHDESCRIPTORTBL& table, const FlashToDescribe& flash, const std::string& file) {
     const auto in_use = descriptors(table);
     for (const SYSIMAGEDESCRIPTORTBL& component : in_use) {
-        if (is_unused(component) || lies_in(area_of(component), flash.size)) continue;
+        if (is_unused(component) || lies_in(area_of(component), flash.filled)) continue;
         print("The table in %s places an image of type %d at 0x%x, outside the flash of Controller#%d\n",
               file.c_str(), component.RecordType, u32{component.Offset}, flash.controller);
         return false;

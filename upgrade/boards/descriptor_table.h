@@ -39,6 +39,7 @@ struct Area {
 // Whether the area lies in a flash of that size. A place at its end or beyond has no room even for
 // nothing: whatever is stored there later runs past it.
 bool lies_in(Area area, u64 flash_size);
+bool lies_in(Area area, Area flash);  // the same, in the part of a flash that begins at its offset
 bool fits_in_flash(const SYSIMAGEDESCRIPTORTBL& descriptor, u64 size);  // the current controller's
 
 // How far a place may reach in the current controller's flash. A board in recovery runs only its boot
@@ -57,7 +58,7 @@ const SYSIMAGEDESCRIPTORTBL* collides_with(const SYSFLASHDESCRIPTORTBL& table, A
 
 // The flash that a table is about to describe.
 struct FlashToDescribe {
-    u64 size;
+    Area filled;  // all that the table may describe: what is stored with it
     Area table;
     int controller;                               // as the operator numbers it
     const SYSIMAGEDESCRIPTORTBL* kept = nullptr;  // stays there, though the table does not list it

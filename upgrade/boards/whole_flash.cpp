@@ -42,12 +42,13 @@ bool ShowFileComponent(const std::string& SrcFile, SYSFLASHDESCRIPTORTBL& table)
 
 // Once programmed, the file's table is the board's, but for a boot block that stays: it takes the place
 // of the one that the file lists, and it is in its place all the same where the file lists none.
-bool sound_as_the_board_keeps(SYSFLASHDESCRIPTORTBL table, u32 base, const std::string& file) {
+bool sound_as_the_board_keeps(SYSFLASHDESCRIPTORTBL table, Area filled, const std::string& file) {
+    const auto base = static_cast<u32>(filled.offset);
     const auto kept = kept_boot_block(*TmpFlashDescTbl, base);
     SYSIMAGEDESCRIPTORTBL* const listed = find_descriptor(table, kBootBlock);
     if (kept && listed) *listed = *kept;
     const SYSIMAGEDESCRIPTORTBL* const unlisted = kept && !listed ? &*kept : nullptr;
-    return sound_table(table, {flash_bound(), table_area(base), qellib::curr_qel, unlisted}, file);
+    return sound_table(table, {filled, table_area(base), qellib::curr_qel, unlisted}, file);
 }
 
 // Makes the table that came with the file tell the truth about a boot block that stays.
@@ -143,11 +144,13 @@ bool StoreFullImage(const std::string& SrcFile, u64 fileSize) {
             qellib::curr_qel);
         return false;
     }
-    if (!sound_as_the_board_keeps(table, *base, SrcFile)) return false;
-
     // A memory board in recovery keeps as much flash as a whole image fills, from where its table shows.
+    // Only what is stored may be described: a place beyond it would send the board to bytes of no image.
     const u64 end = is_memory_board_in_recovery() ? *base + kSmallestWholeFlash : current().flash_size;
-    for (u64 offset = 0; offset < std::min(end - *base, fileSize); offset += kImageSize) {
+    const Area filled{*base, std::min(end - *base, fileSize)};
+    if (!sound_as_the_board_keeps(table, filled, SrcFile)) return false;
+
+    for (u64 offset = 0; offset < filled.size; offset += kImageSize) {
         if (!read_fully(SrcFile, image(), offset, "Err")) return false;
         if (!store_ascending(*base + offset, image())) qel_error();
     }
