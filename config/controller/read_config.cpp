@@ -1,6 +1,7 @@
 #include "config/controller/read_config.h"
 
 #include "config/access/dispatcher.h"
+#include "config/access/table.h"
 #include "config/controller/install_aborted.h"
 #include "config/model/copies.h"
 #include "config/model/validation.h"
@@ -8,6 +9,8 @@
 
 namespace config {
 namespace {
+
+bool held_copy_behind = false;  // a read-back after a job failed, and no read has succeeded since
 
 Status read_form_in_use(CONFIG_IMAGE& image) {
     OLD_CONFIG older{};
@@ -45,6 +48,7 @@ void take_config(const CONFIG_IMAGE& image, Status status, bool override_excepti
 }  // namespace
 
 void read_config(bool override_exceptions) {
+    held_copy_behind = false;
     CONFIG_IMAGE image;
     const Status status = read_either_form(image);
     if (status == kConfigChecksumError) return empty_config(DED);
@@ -57,8 +61,10 @@ bool read_config_back(bool held_copy_may_stand) {
     const Status status = read_either_form(image);
     if (held_copy_may_stand && (!delivered(status) || find_defect(image))) {
         format32 = form_held;  // a refused read says nothing of the form
+        held_copy_behind = true;
         return false;
     }
+    held_copy_behind = false;
     take_config(image, status, false);
     return true;
 }
@@ -67,6 +73,17 @@ std::optional<CONFIG_IMAGE> read_held_config() {
     CONFIG_IMAGE image;
     if (!delivered(read_form_in_use(image)) || find_defect(image)) return std::nullopt;
     return image;
+}
+
+void keep_deaths_held_by_controller() {
+    if (!held_copy_behind) return;
+    const auto held = read_held_config();
+    if (!held) return;
+    for (int position = 0; position < position_count(); ++position) {
+        const P_D_E& entry = held->devices[position];
+        DeviceState& state = working.dev_state[position];
+        if (entry.present && entry.status == DED && (state == ONL || state == WOL)) state = DED;
+    }
 }
 
 }  // namespace config

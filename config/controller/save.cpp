@@ -9,6 +9,7 @@ namespace config {
 
 bool save_config() {
     const Window busy = show_help_line(kSavingConfiguration);
+    keep_deaths_held_by_controller();
     if (!prepare_devices()) fatal_box("FATAL ERROR. Invalid device state in state table.");
     const bool written = write_config(working.image);
     read_config();

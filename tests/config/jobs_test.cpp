@@ -170,4 +170,24 @@ TEST(Jobs, ACheckOrARebuildWhoseConfigurationCannotBeReadBackEndsAsItWouldHave) 
     }
 }
 
+// The copy held is behind the controller's where it could not be read back, so a disk that died in the job
+// shows as it was. A save in spite of the line must not put that disk back into its array.
+TEST(Jobs, ADiskThatDiedInAJobWhoseConfigurationCannotBeReadBackIsNotSavedOnline) {
+    const std::string kFailedRead = "[[controller.fault]]\nopcode = 0x4E\nnth = 2\nstatus = 2\n";
+    Scenario scenario{controller("pci-memory", "failing_job = 'check'") + three_disks() + kRaid5 +
+                      kFailedRead};
+    scenario.run(config::main, [](User& user) {
+        check(user);
+        acknowledge(user, "The configuration could not be read back from the adapter;");
+        acknowledge(user, "Consistency check FAILED, as one of the dependent physical drive");
+        toggle_write_policy(user);
+        if (user.shows("immediate use")) user.press(' ');
+        const sim::Configuration held = user.controller().stored_configuration();
+        EXPECT_EQ(held.device({0, 0}).state, sim::kDead);
+        EXPECT_EQ(held.device({0, 1}).state, sim::kOnline);
+        user.choose("Tools");
+        EXPECT_EQ(grid_cell(user, 0, 0), "DED");
+    });
+}
+
 }  // namespace
