@@ -557,19 +557,19 @@ TEST(Components, WhosePlaceOnTheBoardRunsPastTheEndOfTheFlashAreRefusedInEveryMo
             expect_refused_before_storing(user, past_the_end(i2o, 0x80000, bound_of(board) - 0x40000));
         });
 
-        // In the stead of the boot block, which lies at the end of some flashes, and which a board in
-        // recovery keeps there all the same.
+        // In the stead of the boot block, which lies at the end of a memory board's flash. A board in
+        // recovery keeps it there all the same, and any other spares it when it programs, as no boot block
+        // can be stored without a place in the table.
         scenario.write_file("f", filled(bios, family_of(board), kSize));
         place_on_board(scenario, board, 0, bios, board.flash - kSize);
         scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
-            if (board.keys.find("device_id = 0x11") != std::string::npos)
+            if (board.table == kMemoryBoardTable)
                 return expect_refused_before_storing(
                     user,
                     text("An image of type 3 of 0x100 bytes at 0x%x lies over the one of type 1 at 0x%x",
                          board.flash - kSize, board.flash - 0x4000));
             expect_success(user);
-            ASSERT_EQ(user.commands(0x21).size(), 1u);
-            EXPECT_EQ(sim::get_le(user.commands(0x21).front().bytes, 4, 4), board.flash - kSize);
+            EXPECT_EQ(flash_of(user).substr(board.flash - kSize, kSize), contents(bios, kSize, kNew));
         });
     }
 }

@@ -46,7 +46,7 @@ void describe(SYSIMAGEDESCRIPTORTBL& descriptor, u32 size, const ImageHeader& he
 bool lies_over_another(const SYSIMAGEDESCRIPTORTBL& descriptor, u32 size) {
     const Area area{descriptor.Offset, size};
     for (const u32 base : possible_bases(*SysFlashDescTbl)) {
-        const auto kept = kept_boot_block(*SysFlashDescTbl, base);  // never stored on such a board
+        const auto kept = kept_boot_block(*SysFlashDescTbl, base, Storing::components);
         if (const SYSIMAGEDESCRIPTORTBL* const other =
                 collides_with(*SysFlashDescTbl, area, &descriptor, kept ? &*kept : nullptr)) {
             print(

@@ -44,7 +44,7 @@ bool ShowFileComponent(const std::string& SrcFile, SYSFLASHDESCRIPTORTBL& table)
 // of the one that the file lists, and it is in its place all the same where the file lists none.
 bool sound_as_the_board_keeps(SYSFLASHDESCRIPTORTBL table, Area filled, const std::string& file) {
     const auto base = static_cast<u32>(filled.offset);
-    const auto kept = kept_boot_block(*TmpFlashDescTbl, base);
+    const auto kept = kept_boot_block(*TmpFlashDescTbl, base, Storing::whole_flash);
     SYSIMAGEDESCRIPTORTBL* const listed = find_descriptor(table, kBootBlock);
     if (kept && listed) *listed = *kept;
     const SYSIMAGEDESCRIPTORTBL* const unlisted = kept && !listed ? &*kept : nullptr;
@@ -115,11 +115,13 @@ bool spares_boot_block() {
     return spared;
 }
 
-std::optional<SYSIMAGEDESCRIPTORTBL> kept_boot_block(const SYSFLASHDESCRIPTORTBL& board_table, u32 base) {
-    if (!qellib::in_recovery(current())) return std::nullopt;
+std::optional<SYSIMAGEDESCRIPTORTBL> kept_boot_block(const SYSFLASHDESCRIPTORTBL& board_table, u32 base,
+                                                     Storing storing) {
+    const bool in_recovery = qellib::in_recovery(current());
+    if (!in_recovery && storing == Storing::whole_flash) return std::nullopt;
     const auto listed = descriptors(board_table);
     const auto found = std::ranges::find(listed, kBootBlock, &SYSIMAGEDESCRIPTORTBL::RecordType);
-    if (found != listed.end()) return *found;
+    if (found != listed.end()) return in_recovery ? std::optional{*found} : std::nullopt;
     const FlashMapRecTag& row = GetFlashMapIndex(current().device_id, kBootBlock);
     return SYSIMAGEDESCRIPTORTBL{.Offset = base + row.Offset, .Size = row.Size, .RecordType = kBootBlock};
 }

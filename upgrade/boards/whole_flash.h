@@ -23,10 +23,14 @@ Area table_area(u32 base);
 // The boot block is all that a board in recovery has left, so it is never put at risk. Says so.
 bool spares_boot_block();
 
-// On a board in recovery, the boot block that stays whatever is stored: as the board's table describes it,
-// or, where that lists none, where the flash map puts it in the flash kept from there. Nothing on any
-// other board.
-std::optional<SYSIMAGEDESCRIPTORTBL> kept_boot_block(const SYSFLASHDESCRIPTORTBL& board_table, u32 base);
+// The boot block that stays whatever is stored. A board in recovery keeps its own: as the board's table
+// describes it, or, where that lists none, where the flash map puts it in the flash kept from there. On
+// any other board a whole-flash image programs the boot block, and so does an upgrade of components that
+// stores one; storing one needs its place in the board's table, so where that lists none, the place that
+// the flash map gives it stays as it is. Nothing where the board's table lists it and it may be stored.
+enum class Storing { components, whole_flash };
+std::optional<SYSIMAGEDESCRIPTORTBL> kept_boot_block(const SYSFLASHDESCRIPTORTBL& board_table, u32 base,
+                                                     Storing storing);
 
 // Into the current controller's image memory. False if the file does not suit the controller; a failed
 // command ends the run.
