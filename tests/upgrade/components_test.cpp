@@ -560,17 +560,22 @@ TEST(Components, WhosePlaceOnTheBoardRunsPastTheEndOfTheFlashAreRefusedInEveryMo
         // In the stead of the boot block, which lies at the end of a memory board's flash. A board in
         // recovery keeps it there all the same, and any other spares it when it programs, as no boot block
         // can be stored without a place in the table.
-        scenario.write_file("f", filled(bios, family_of(board), kSize));
-        place_on_board(scenario, board, 0, bios, board.flash - kSize);
-        scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
-            if (board.table == kMemoryBoardTable)
-                return expect_refused_before_storing(
-                    user,
-                    text("An image of type 3 of 0x100 bytes at 0x%x lies over the one of type 1 at 0x%x",
-                         board.flash - kSize, board.flash - 0x4000));
-            expect_success(user);
-            EXPECT_EQ(flash_of(user).substr(board.flash - kSize, kSize), contents(bios, kSize, kNew));
-        });
+        const bool bridge = board.table == kBridgeTable;
+        const u32 boot_block = bridge ? 0x10000 : board.flash - 0x4000;
+        for (const u32 place : {board.flash - kSize, boot_block}) {
+            Scenario fresh{board.keys};
+            fresh.write_file("f", filled(bios, family_of(board), kSize));
+            place_on_board(fresh, board, 0, bios, place);
+            fresh.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+                if (!bridge || place == boot_block)
+                    return expect_refused_before_storing(
+                        user,
+                        text("An image of type 3 of 0x100 bytes at 0x%x lies over the one of type 1 at 0x%x",
+                             place, boot_block));
+                expect_success(user);
+                EXPECT_EQ(flash_of(user).substr(place, kSize), contents(bios, kSize, kNew));
+            });
+        }
     }
 }
 
