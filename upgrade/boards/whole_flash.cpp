@@ -67,18 +67,20 @@ bool UpdateFlashDate(bool ProgramBootBlock, u32 base) {
            fail(kExitFailed);
 }
 
+// Where the largest chip of a memory board in recovery would keep its flash.
+u32 top_half() { return static_cast<u32>(flash_bound()) - kSmallestWholeFlash; }
+
 // A memory board in recovery reports the flash of the smallest chip of its kind, whatever chip it has. Its
 // own table shows where it keeps its flash: each component that it lists at its place in the flash map,
 // counted from the start of a small chip or from the top half of the largest, says from where. Nothing if
 // none does, or if they disagree.
 std::optional<u32> base_shown_by(const SYSFLASHDESCRIPTORTBL& board_table) {
-    const u32 top_half = static_cast<u32>(flash_bound()) - kSmallestWholeFlash;
     std::optional<u32> shown;
     for (const SYSIMAGEDESCRIPTORTBL& component : descriptors(board_table)) {
         const FlashMapRecTag* const row = find_in_flash_map(current().device_id, component.RecordType);
         if (is_unused(component) || !row) continue;
         const u32 from = component.Offset - row->Offset;  // wraps below 0, and then counts for nothing
-        if (from != 0 && from != top_half) continue;
+        if (from != 0 && from != top_half()) continue;
         if (shown && *shown != from) return std::nullopt;
         shown = from;
     }
@@ -99,7 +101,7 @@ std::optional<u32> image_base(const SYSFLASHDESCRIPTORTBL& board_table) {
 std::vector<u32> possible_bases(const SYSFLASHDESCRIPTORTBL& board_table) {
     if (is_memory_board_in_recovery()) {
         if (const auto shown = base_shown_by(board_table)) return {*shown};
-        return {0, static_cast<u32>(flash_bound()) - kSmallestWholeFlash};
+        return {0, top_half()};
     }
     // A chip too small for the image has no top to use.
     const u32 flash_size = current().flash_size;
