@@ -28,6 +28,10 @@ Status read_either_form(CONFIG_IMAGE& image) {
     return format32 ? read_form_in_use(image) : status;
 }
 
+// The states that a disk may have in its array. A standby drive, or no entry, would say that the
+// controller holds another configuration there.
+bool is_array_state(u8 status) { return status == DED || status == WOL || status == ONL; }
+
 bool delivered(Status status) {
     return status == kSuccess || status == kConfigCopiesDiffer || status == kConfiguredDeviceMissing;
 }
@@ -75,15 +79,18 @@ std::optional<CONFIG_IMAGE> read_held_config() {
     return image;
 }
 
-void keep_deaths_held_by_controller() {
-    if (!held_copy_behind) return;
+bool take_states_held_by_controller() {
+    if (!held_copy_behind) return true;
+    const std::vector<int> disks = disks_of_held_drives();
+    if (disks.empty()) return true;
     const auto held = read_held_config();
-    if (!held) return;
-    for (int position = 0; position < position_count(); ++position) {
+    if (!held) return false;
+    for (const int position : disks) {
         const P_D_E& entry = held->devices[position];
-        DeviceState& state = working.dev_state[position];
-        if (entry.present && entry.status == DED && (state == ONL || state == WOL)) state = DED;
+        if (entry.present && is_array_state(entry.status))
+            working.dev_state[position] = DeviceState{entry.status};
     }
+    return true;
 }
 
 }  // namespace config

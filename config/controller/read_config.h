@@ -19,9 +19,11 @@ void read_config(bool override_exceptions = false);
 // itself. No value for a configuration that cannot be used.
 std::optional<CONFIG_IMAGE> read_held_config();
 
-// Where the copy held could not be read back after a job, a disk that the controller has marked dead in
-// it since is marked dead in the working copy too, so that a save does not put it back into its array.
-// It does nothing where the copy held is up to date, or the controller's still cannot be read.
-void keep_deaths_held_by_controller();
+// Where the copy held could not be read back after a job, the controller has changed the states of disks
+// by itself since, and every state that this program changes goes to the controller too. So the disks of
+// that configuration, where the working copy still holds it, take the states that the controller holds:
+// dead and online alike. False, with nothing changed, where that cannot be read either: a save would
+// then be made blind.
+[[nodiscard]] bool take_states_held_by_controller();
 
 }  // namespace config

@@ -2,8 +2,8 @@
 
 namespace config {
 
-// Writes the working copy and reads back what the controller then holds. If the controller refused, the
-// user has been told and the result is false.
+// Writes the working copy and reads back what the controller then holds. If the controller refused, or
+// the save would have been made blind, the user has been told and the result is false.
 [[nodiscard]] bool save_config();
 
 }  // namespace config

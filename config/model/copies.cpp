@@ -30,6 +30,22 @@ void add_pack_of(const SYS_DRIVE& drive, int span) {
     controller_copy.arranged.push_back(number);
 }
 
+// The same disks, in the same order and the same blocks, at the same level.
+bool laid_alike(const SYS_DRIVE& one, const SYS_DRIVE& other) {
+    if (raid_level(one.raid) != raid_level(other.raid) || one.vdrives != other.vdrives) return false;
+    for (int k = 0; k < one.vdrives; ++k) {
+        const SD_ARM &arm = one.arms[k], &twin = other.arms[k];
+        if (arm.span_count != twin.span_count) return false;
+        for (int j = 0; j < arm.span_count; ++j) {
+            const SD_SPAN &span = arm.spans[j], &match = twin.spans[j];
+            if (position_of(span) != position_of(match) || span.first_block != match.first_block ||
+                span.blocks != match.blocks)
+                return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 char pack_letter(int pack) { return static_cast<char>(pack < 26 ? 'A' + pack : 'a' + pack - 26); }
@@ -80,6 +96,19 @@ void copy_to_working() {
 void reset_working_copy() {
     const CONFIG_IMAGE& held = controller_copy.image;
     working = {{.reserved = held.reserved, .devices = held.devices}, scan_state};
+}
+
+std::vector<int> disks_of_held_drives() {
+    std::vector<int> disks;
+    const CONFIG_IMAGE &held = controller_copy.image, &edited = working.image;
+    for (int position = 0; position < position_count(); ++position)
+        for (int n = 0; n < std::min(held.drive_count, edited.drive_count); ++n)
+            if (laid_alike(held.drives[n], edited.drives[n]) &&
+                drive_in_sys_drive(position, edited.drives[n])) {
+                disks.push_back(position);
+                break;
+            }
+    return disks;
 }
 
 void note_device_state(int position, DeviceState state) {

@@ -50,6 +50,10 @@ void empty_config(DeviceState state);
 void copy_to_working();
 void reset_working_copy();  // to no configuration at all, over the devices that the scan found
 
+// The disks by which the working copy still holds the configuration of the controller copy: those that
+// serve one of its system drives, laid as it is there.
+std::vector<int> disks_of_held_drives();
+
 // The controller has put a configured device into this state; both copies follow.
 void note_device_state(int position, DeviceState state);
 

@@ -190,4 +190,116 @@ TEST(Jobs, ADiskThatDiedInAJobWhoseConfigurationCannotBeReadBackIsNotSavedOnline
     });
 }
 
+// Refuses the next command of that kind that the controller takes.
+void refuse_next(User& user, CommandCode opcode, Status status) {
+    sim::Controller& controller = user.controller();
+    controller.description.faults.push_back(
+        {opcode, controller.commands_taken_by_opcode[opcode] + 1, status});
+}
+
+std::string refused_reads(int opcode, std::initializer_list<int> nths) {
+    std::string text;
+    for (const int nth : nths)
+        text +=
+            platform::format("[[controller.fault]]\nopcode = 0x%02X\nnth = %d\nstatus = 1\n", opcode, nth);
+    return text;
+}
+
+// Where the configuration could not be read back after a job, a save of it takes the states of its disks
+// from what the controller holds, dead and online alike, and is not made where that cannot be read.
+TEST(Jobs, ASaveOfAConfigurationThatCouldNotBeReadBackTakesItsDiskStatesFromTheControllerOrIsNotMade) {
+    const auto not_read_back = [](User& user) {
+        acknowledge(user, "The configuration could not be read back from the adapter;");
+    };
+    const auto checked = [&](User& user) {
+        check(user);
+        not_read_back(user);
+        acknowledge(user, "Consistency check FAILED, as one of the dependent physical drive");
+    };
+    // Neither the configuration nor the disk's own state can be read after the rebuild, so the run shows
+    // the disk as it was, although the controller holds it online.
+    const auto rebuilt_unseen = [&](CommandCode state_read) {
+        return [=](User& user) {
+            refuse_next(user, state_read, 1);
+            rebuild(user, 0, 1);
+            not_read_back(user);
+            told_with_grid(user, "Rebuild Failed. Press any key to continue.", {0, 1});
+            acknowledge(user, "There are no bad block entries.");
+            user.press(kEsc);
+        };
+    };
+    const auto rebuild_failed = [&](User& user) {
+        rebuild(user, 0, 1);
+        not_read_back(user);
+        user.see("Rebuild Failed. Press any key to continue.");
+        user.press(' ');
+        acknowledge(user, "There are no bad block entries.");
+        user.press(kEsc);
+    };
+    const std::string kOneDead = three_disks("state = 'dead'") + kRaid5;
+    const std::string kWriteOnly = three_disks("state = 'write-only'") + kRaid5;
+    const struct {
+        std::string machine;
+        std::function<void(User&)> job;  // from the Main Menu back to it
+        bool read_once_more;             // the save's own read of what the controller holds
+        std::vector<u8> states;          // of 0:0, 0:1 and 0:2 after the save
+    } cases[] = {
+        {controller("pci-memory", "failing_job = 'check'") + three_disks() + kRaid5 +
+             refused_reads(CMD_READCONFIG2, {2, 3}),
+         checked,
+         false,
+         {sim::kDead, sim::kOnline, sim::kOnline}},
+        {controller("eisa", "failing_job = 'check'") + three_disks() + kRaid5 +
+             refused_reads(CMD_READCONFIG, {2, 3}),
+         checked,
+         false,
+         {sim::kDead, sim::kOnline, sim::kOnline}},
+        {controller("pci-memory") + kOneDead + refused_reads(CMD_READCONFIG2, {2}),
+         rebuilt_unseen(CMD_DEVSTATE2),
+         true,
+         {sim::kOnline, sim::kOnline, sim::kOnline}},
+        {controller("eisa") + kOneDead + refused_reads(CMD_READCONFIG, {2}),
+         rebuilt_unseen(CMD_DEVSTATE),
+         true,
+         {sim::kOnline, sim::kOnline, sim::kOnline}},
+        {controller("pci-memory", "failing_job = 'rebuild'") + kWriteOnly +
+             refused_reads(CMD_READCONFIG2, {2}),
+         rebuild_failed,
+         true,
+         {sim::kOnline, sim::kDead, sim::kOnline}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine.substr(0, c.machine.find("[[controller.device]]")) +
+                     c.machine.substr(c.machine.find("[[controller.fault]]")));
+        Scenario{c.machine}.run(config::main, [&](User& user) {
+            c.job(user);
+            const sim::Configuration before = user.controller().stored_configuration();
+            const std::size_t commands_before = user.commands().size();
+            toggle_write_policy(user);
+            if (!c.read_once_more) {
+                acknowledge(user, "The configuration must first be read back from the adapter,");
+                user.see("Main Menu");
+                const auto written = std::span{user.commands()}.subspan(commands_before);
+                EXPECT_FALSE(std::ranges::any_of(written, [](const host::TracedCommand& command) {
+                    return command.opcode() == CMD_WRITECONFIG || command.opcode() == CMD_WRITECONFIG2 ||
+                           command.opcode() == CMD_WRITELABEL;
+                }));
+                EXPECT_EQ(user.controller().stored_configuration().bytes, before.bytes);
+                toggle_write_policy(user);  // the next read goes through, and so does the save
+            }
+            if (user.shows("immediate use")) user.press(' ');
+            EXPECT_FALSE(user.exit_status());
+            const sim::Configuration held = user.controller().stored_configuration();
+            ASSERT_EQ(held.drive_count(), 1u);
+            EXPECT_NE(held.drive(0).write_back, before.drive(0).write_back);
+            for (u8 target = 0; target < 3; ++target)
+                EXPECT_EQ(held.device({0, target}).state, c.states[target]) << "0:" << int{target};
+            // What the run shows now is what the controller holds.
+            user.choose("Tools");
+            for (u8 target = 0; target < 3; ++target)
+                EXPECT_EQ(grid_cell(user, 0, target), c.states[target] == sim::kDead ? "DED" : "ONL");
+        });
+    }
+}
+
 }  // namespace
