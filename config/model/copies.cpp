@@ -96,10 +96,12 @@ void copy_to_working() {
 void reset_working_copy() {
     const CONFIG_IMAGE& held = controller_copy.image;
     working = {{.reserved = held.reserved, .devices = held.devices}, scan_state};
+    working.made_anew = true;
 }
 
 std::vector<int> disks_of_held_drives() {
     std::vector<int> disks;
+    if (working.made_anew) return disks;
     const CONFIG_IMAGE &held = controller_copy.image, &edited = working.image;
     for (int position = 0; position < position_count(); ++position)
         for (int n = 0; n < std::min(held.drive_count, edited.drive_count); ++n)

@@ -32,6 +32,7 @@ struct ModelCopy {
     std::array<std::optional<PackSlot>, kMaxDevices> dev_slot;
     PACK_TABLE packs;
     ARRANGE_LIST arranged;
+    bool made_anew = false;  // a working copy built over the scan, not taken from the controller copy
 };
 
 extern ModelCopy controller_copy, working;
@@ -51,7 +52,7 @@ void copy_to_working();
 void reset_working_copy();  // to no configuration at all, over the devices that the scan found
 
 // The disks by which the working copy still holds the configuration of the controller copy: those that
-// serve one of its system drives, laid as it is there.
+// serve one of its system drives, laid as it is there. None where the working copy was made anew.
 std::vector<int> disks_of_held_drives();
 
 // The controller has put a configured device into this state; both copies follow.

@@ -302,4 +302,92 @@ TEST(Jobs, ASaveOfAConfigurationThatCouldNotBeReadBackTakesItsDiskStatesFromTheC
     }
 }
 
+// A configuration made anew after a refused read-back replaces the one that the job ran on, so it is
+// saved as it was made, as it is without the fault; a save of the old one still writes its dead disk dead.
+TEST(Jobs, AConfigurationMadeAnewAfterARefusedReadBackIsSavedAsItWasMade) {
+    const auto mirror = [](const std::string& disks) {
+        return drive("raid = 1\nblocks_per_disk = 262144\ndisks = [" + disks + "]");
+    };
+    const std::string kMirrors =
+        disk_of_blocks("0:0", 264192) + disk_of_blocks("0:1", 264192) + disk_of_blocks("0:2", 264192) +
+        disk_of_blocks("0:3", 264192, "state = 'dead'") + mirror("'0:0', '0:1'") + mirror("'0:2', '0:3'");
+    const auto new_configuration = [](const std::vector<std::vector<sim::Address>>& packs,
+                                      const std::vector<std::pair<std::string, std::string>>& drives) {
+        return [=](User& user) {
+            user.choose("New Configuration");
+            define_packs(user, packs);
+            user.choose("Define System Drive");
+            for (const auto& [level, size_mb] : drives) create_drive(user, level, size_mb);
+            save(user);
+        };
+    };
+    const std::vector<sim::Address> kFirst{{0, 0}, {0, 1}}, kSecond{{0, 2}, {0, 3}};
+    const struct {
+        const char* story;
+        std::function<void(User&)> make;  // from the Main Menu, as far as the end of the save
+        std::vector<std::pair<unsigned, std::vector<sim::Address>>> drives;  // level, and disks in order
+        std::vector<u8> states;                                              // of 0:0 to 0:3
+    } cases[] = {
+        {"automatic",
+         [](User& user) {
+             user.choose("Automatic Configuration");
+             answer(user, "Do you want to proceed with Configuration ?", "YES");
+             answer(user, "Do you wish to have a Standby drive ?", "NO");
+             answer(user, "Do you want to have Write Cache enabled ?", "NO");
+             user.see("Automatic configuration successfully done.");
+         },
+         {{5, {{0, 0}, {0, 1}, {0, 2}, {0, 3}}}},
+         {sim::kOnline, sim::kOnline, sim::kOnline, sim::kOnline}},
+        {"a RAID 0 over the dead disk",
+         new_configuration({kSecond}, {{"0", ""}}),
+         {{0, kSecond}},
+         {sim::kStandby, sim::kStandby, sim::kOnline, sim::kOnline}},
+        // Laid as the old drives were, but made anew all the same.
+        {"the same mirrors made anew",
+         new_configuration({kFirst, kSecond}, {{"1", "256"}, {"1", ""}}),
+         {{1, kFirst}, {1, kSecond}},
+         {sim::kOnline, sim::kOnline, sim::kOnline, sim::kOnline}},
+        // The old configuration holds on in the first mirror alone.
+        {"the second mirror cancelled, and a RAID 0 made over its disks",
+         [&](User& user) {
+             user.choose("View/Update");
+             user.choose("Define Pack");
+             user.choose("Cancel  Pack");
+             user.pick_device(0, 2);
+             create_pack(user, kSecond);
+             user.choose("Arrange Pack");
+             user.pick_device(0, 2);
+             user.choose("Define System Drive");
+             create_drive(user, "0");
+             save(user);
+         },
+         {{1, kFirst}, {0, kSecond}},
+         {sim::kOnline, sim::kOnline, sim::kOnline, sim::kOnline}},
+        {"the old configuration",
+         toggle_write_policy,
+         {{1, kFirst}, {1, kSecond}},
+         {sim::kOnline, sim::kOnline, sim::kOnline, sim::kDead}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.story);
+        Scenario{controller("pci-memory") + kMirrors + refused_reads(CMD_READCONFIG2, {2})}.run(
+            config::main, [&](User& user) {
+                check(user);
+                acknowledge(user, "The configuration could not be read back from the adapter;");
+                acknowledge(user, kConsistent);
+                c.make(user);
+                if (user.shows("immediate use")) user.press(' ');
+                EXPECT_FALSE(user.exit_status());
+                const sim::Configuration held = user.controller().stored_configuration();
+                ASSERT_EQ(held.drive_count(), c.drives.size());
+                for (unsigned n = 0; n < held.drive_count(); ++n) {
+                    EXPECT_EQ(held.drive(n).level, c.drives[n].first) << n;
+                    EXPECT_EQ(held.drive(n).spans.at(0).disks, c.drives[n].second) << n;
+                }
+                for (u8 target = 0; target < 4; ++target)
+                    EXPECT_EQ(held.device({0, target}).state, c.states[target]) << "0:" << int{target};
+            });
+    }
+}
+
 }  // namespace
