@@ -103,13 +103,12 @@ std::vector<int> disks_of_held_drives() {
     std::vector<int> disks;
     if (working.made_anew) return disks;
     const CONFIG_IMAGE &held = controller_copy.image, &edited = working.image;
-    for (int position = 0; position < position_count(); ++position)
-        for (int n = 0; n < std::min(held.drive_count, edited.drive_count); ++n)
-            if (laid_alike(held.drives[n], edited.drives[n]) &&
-                drive_in_sys_drive(position, edited.drives[n])) {
-                disks.push_back(position);
-                break;
-            }
+    for (int n = 0; n < std::min(held.drive_count, edited.drive_count); ++n)
+        if (laid_alike(held.drives[n], edited.drives[n]))
+            for_each_span(edited.drives[n], [&](const SD_SPAN& span) { disks.push_back(position_of(span)); });
+    std::ranges::sort(disks);
+    const auto repeated = std::ranges::unique(disks);
+    disks.erase(repeated.begin(), repeated.end());
     return disks;
 }
 
