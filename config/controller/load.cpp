@@ -40,7 +40,21 @@ void open_ctrl() {
     recognize_layout();
 }
 
-void recognize_layout() { set_layout(made_in_new_layout(controller_copy.image)); }
+void recognize_layout() { set_layout(made_in_new_layout(controller_copy.image, controller_copy.image)); }
+
+bool judge_layout(const CONFIG_IMAGE& image) {
+    std::vector<int> measured;
+    for (int position = 0; position < position_count(); ++position) {
+        const P_D_E& entry = image.devices[position];
+        if (!entry.present || entry.status != ONL || scan_state[position] == RDY) continue;
+        start_device(position, start_state(controller_copy.dev_state[position]));
+        measured.push_back(position);
+    }
+    set_usable_sizes(measured);
+    return made_in_new_layout(image, controller_copy.image);
+}
+
+void settle_layout() { set_layout(judge_layout(controller_copy.image)); }
 
 void restart_absent_devices() {
     const Window busy = show_help_line(kStartingDrives);

@@ -39,20 +39,29 @@ u64 blocks_taken(const CONFIG_IMAGE& image, int position) {
     return std::max<u32>(image.devices[position].size, first_free_block(image, position));
 }
 
+// Whether the image holds the disk online, and the controller, whose configuration `held` is, has not
+// taken it out of its array since: a disk that it holds dead may have been replaced.
+bool held_online(const CONFIG_IMAGE& image, const CONFIG_IMAGE& held, int position) {
+    const P_D_E &entry = image.devices[position], &now = held.devices[position];
+    return entry.present && entry.status == ONL && (!now.present || now.status == ONL);
+}
+
 // A configuration that reaches into the larger reserve of the disks that hold it was made with the old
-// layout. Only the disks it holds online tell: a replacement not yet rebuilt or a killed disk may be any
-// size, unless no disk is online any more. A disk that cannot serve even in the old layout comes back
-// dead in either, so it tells nothing.
-bool reserves_fit_new_layout(const CONFIG_IMAGE& image) {
-    std::vector<int> witnesses;
+// layout. Only the disks it holds online tell, also those that no start could measure: a replacement
+// not yet rebuilt or a killed disk may be any size. Only when none is held online do the others tell. A
+// disk that cannot serve even in the old layout, or that is not measured, tells nothing, so a disk that
+// has yet to show its size leaves the array in the new layout, the one with the larger reserve.
+bool reserves_fit_new_layout(const CONFIG_IMAGE& image, const CONFIG_IMAGE& held) {
+    bool any_online = false;
     for (int position = 0; position < position_count(); ++position)
-        if (image.devices[position].present && disk_can_serve(image, position, false))
-            witnesses.push_back(position);
-    const bool any_online =
-        std::ranges::any_of(witnesses, [&](int position) { return image.devices[position].status == ONL; });
-    return std::ranges::all_of(witnesses, [&](int position) {
-        return (any_online && image.devices[position].status != ONL) || disk_can_serve(image, position, true);
-    });
+        any_online |= held_online(image, held, position);
+    for (int position = 0; position < position_count(); ++position) {
+        const bool votes =
+            image.devices[position].present && (!any_online || held_online(image, held, position));
+        if (votes && disk_can_serve(image, position, false) && !disk_can_serve(image, position, true))
+            return false;
+    }
+    return true;
 }
 
 // So was one with spans that are no multiple of the larger chunk.
@@ -90,8 +99,8 @@ void set_usable_sizes(int first_position, int count) {
     set_usable_sizes(positions);
 }
 
-bool made_in_new_layout(const CONFIG_IMAGE& image) {
-    return !options.force_old_format && reserves_fit_new_layout(image) && spans_fit_new_layout(image);
+bool made_in_new_layout(const CONFIG_IMAGE& image, const CONFIG_IMAGE& held) {
+    return !options.force_old_format && reserves_fit_new_layout(image, held) && spans_fit_new_layout(image);
 }
 
 u32 layout_reserve(bool in_new_layout) { return in_new_layout ? kNewLayoutReserve : kOldLayoutReserve; }

@@ -30,7 +30,8 @@ void set_usable_sizes(int first_position, int count);
 
 // The layout is stored nowhere, so a start tells it from the configuration and the disks found: the
 // old one with option -c, else the new one unless the configuration could not have been made in it.
-bool made_in_new_layout(const CONFIG_IMAGE& image);
+// `held` is what the controller holds now, which is `image` unless a backup is judged.
+bool made_in_new_layout(const CONFIG_IMAGE& image, const CONFIG_IMAGE& held);
 
 // Blocks at the end of every disk that no configuration may use: newer firmware keeps a copy of the
 // configuration there.

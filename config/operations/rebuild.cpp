@@ -4,6 +4,7 @@
 #include "config/access/table.h"
 #include "config/access/watchdog.h"
 #include "config/controller/format.h"
+#include "config/controller/load.h"
 #include "config/controller/scan.h"
 #include "config/model/copies.h"
 #include "config/model/devices.h"
@@ -102,7 +103,9 @@ MenuResult rebuild_drive(int position) {
     const std::vector<int> affected = affected_drives(position);
     if (affected.empty())
         return refuse("Cannot Rebuild this drive as it is part of non-redundant System drive(s).");
-    // A disk that the load has measured is refused before anything is sent to it.
+    // The layout is judged with every sound disk measured, which may start one that was still spinning
+    // up at the load. A disk that the load has measured is refused before anything is sent to it.
+    settle_layout();
     if (const char* const unfit = scan_state[position] == UNF ? nullptr : why_unfit(position))
         return refuse(unfit);
 

@@ -2,6 +2,7 @@
 
 #include "config/access/dispatcher.h"
 #include "config/access/table.h"
+#include "config/controller/load.h"
 #include "config/controller/param_block.h"
 #include "config/controller/read_config.h"
 #include "config/controller/write_config.h"
@@ -106,7 +107,7 @@ void restore_config() {
     // A backup made in the old layout needs only the smaller reserve behind its spans. Each disk is
     // judged in the layout that the next start will see in the restored configuration, and the run goes
     // on in that one, so that a Make Online after it judges the same way.
-    const bool restored_layout = made_in_new_layout(backup->image);
+    const bool restored_layout = judge_layout(backup->image);
     mark_unfit_disks_dead(backup->image, restored_layout);
     if (!ask_yes_no(kRestoreQuestion, kRestoreHelp)) return;
 

@@ -55,7 +55,7 @@ void clear_config() {
     if (!ask_yes_no("The existing config will be destroyed !!",
                     "Choose YES to proceed with clearing the configuration, NO or <ESC> to quit."))
         return;
-    const bool made_in_new = made_in_new_layout(controller_copy.image);
+    const bool made_in_new = judge_layout(controller_copy.image);
     for (int position = 0; position < position_count(); ++position)
         if (format32 && controller_copy.image.devices[position].present)
             wipe_disk_config(position, made_in_new);

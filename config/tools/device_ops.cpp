@@ -2,6 +2,7 @@
 
 #include "config/access/dispatcher.h"
 #include "config/access/table.h"
+#include "config/controller/load.h"
 #include "config/controller/scan.h"
 #include "config/model/copies.h"
 #include "config/model/devices.h"
@@ -61,6 +62,7 @@ MenuResult make_online(int position) {
         return result.present && disk_can_serve(controller_copy.image, position, new_layout);
     };
     constexpr const char* kLeftDead = "Failed to start the device. The state of the Device is DEAD.";
+    settle_layout();
     const StartResult measured = change_state(position, controller_copy.dev_state[position]);
     if (!measured.accepted || !can_serve(measured)) {
         message_box(kLeftDead);

@@ -152,4 +152,74 @@ TEST(Layout, RebuildTakesADiskThatFitsOnlyTheOldLayoutOnlyInIt) {
     }
 }
 
+// Sound members and a replacement for the dead one with 60 blocks behind its span: room for the old
+// layout's reserve alone. The sound disks have 17 MB, which the new layout fits, or 67 blocks behind their
+// spans, which only the old one does. One may still be spinning up at the load, or never come ready.
+// Rebuild, Make Online and Clear each give the answer that they give when every sound disk answers its
+// first start, and the clear writes the reserve of that layout, on no disk inside its span. Only a disk
+// that never shows its size leaves the layout untold, and then the replacement needs the larger reserve.
+TEST(Layout, ASoundDiskThatDidNotAnswerTheLoadStillTellsIt) {
+    constexpr u32 kReplacement = kSpan + 60;
+    constexpr const char *kSpinning = "not_ready_starts = 1", *kNeverReady = "not_ready_starts = 99";
+    const struct {
+        int raid;
+        u32 sound_blocks;
+        std::vector<const char*> sound_keys;  // for 0:0, 0:1 ...
+        bool old_layout;                      // which the replacement fits
+    } cases[] = {
+        {1, 17 * kMb, {""}, false},
+        {1, 17 * kMb, {kSpinning}, false},
+        {1, 17 * kMb, {kNeverReady}, false},
+        {5, 17 * kMb, {"", ""}, false},
+        {5, 17 * kMb, {kSpinning, ""}, false},
+        {5, 17 * kMb, {"", kSpinning}, false},
+        {5, 17 * kMb, {kSpinning, kSpinning}, false},
+        {5, 17 * kMb, {kNeverReady, kSpinning}, false},
+        {1, kSpan + 67, {""}, true},
+        {1, kSpan + 67, {kSpinning}, true},
+        {1, kSpan + 67, {kNeverReady}, false},
+        {5, kSpan + 67, {kSpinning, kSpinning}, true},
+        {5, kSpan + 67, {kNeverReady, kSpinning}, true},
+    };
+    const auto reserve_start = [](bool old_layout, u32 blocks) {
+        return old_layout ? old_reserve_start(blocks) : new_reserve_start(blocks);
+    };
+    for (const auto& c : cases) {
+        std::string machine = controller("pci-memory"), members;
+        std::vector<std::pair<sim::Address, u32>> cleared;
+        const int sound = static_cast<int>(c.sound_keys.size());
+        for (int target = 0; target < sound; ++target) {
+            const std::string at = "0:" + std::to_string(target);
+            machine += disk_of_blocks(at, c.sound_blocks, c.sound_keys[target]);
+            members += "'" + at + "', ";
+            if (c.sound_keys[target] != kNeverReady)  // which cannot tell its size to the clear either
+                cleared.push_back(
+                    {{0, static_cast<u8>(target)}, reserve_start(c.old_layout, c.sound_blocks)});
+        }
+        const u8 dead = static_cast<u8>(sound);
+        if (reserve_start(c.old_layout, kReplacement) >= kSpan)
+            cleared.push_back({{0, dead}, reserve_start(c.old_layout, kReplacement)});
+        machine += disk_of_blocks("0:" + std::to_string(dead), kReplacement, "state = 'dead'") +
+                   drive(platform::format("raid = %d\ndisks = [%s'0:%d']\nblocks_per_disk = %u", c.raid,
+                                          members.c_str(), dead, kSpan));
+        SCOPED_TRACE(machine);
+        const u8 ends = c.old_layout ? sim::kOnline : sim::kDead;
+        Scenario{machine}.run(config::main, [&](User& user) {
+            try_rebuild(user, 0, dead);
+            acknowledge(user, c.old_layout ? kRebuilt : kTooSmall);
+            EXPECT_EQ(held_state(user, {0, dead}), ends);
+        });
+        Scenario{machine}.run(config::main, [&](User& user) {
+            user.choose("Tools");
+            make_online(user, 0, dead);
+            if (!c.old_layout) acknowledge(user, kLeftDead);
+            EXPECT_EQ(held_state(user, {0, dead}), ends);
+        });
+        Scenario{machine}.run(config::main, [&](User& user) {
+            user.choose("Tools");
+            EXPECT_EQ(cleared_blocks(user), cleared);
+        });
+    }
+}
+
 }  // namespace
