@@ -166,6 +166,7 @@ TEST(Layout, ASoundDiskThatDidNotAnswerTheLoadStillTellsIt) {
         u32 sound_blocks;
         std::vector<const char*> sound_keys;  // for 0:0, 0:1 ...
         bool old_layout;                      // which the replacement fits
+        const char* attach = "pci-memory";
     } cases[] = {
         {1, 17 * kMb, {""}, false},
         {1, 17 * kMb, {kSpinning}, false},
@@ -180,24 +181,27 @@ TEST(Layout, ASoundDiskThatDidNotAnswerTheLoadStillTellsIt) {
         {1, kSpan + 67, {kNeverReady}, false},
         {5, kSpan + 67, {kSpinning, kSpinning}, true},
         {5, kSpan + 67, {kNeverReady, kSpinning}, true},
+        {1, 17 * kMb, {kSpinning}, false, "eisa"},  // whose clear writes no disk
+        {1, kSpan + 67, {kSpinning}, true, "eisa"},
     };
     const auto reserve_start = [](bool old_layout, u32 blocks) {
         return old_layout ? old_reserve_start(blocks) : new_reserve_start(blocks);
     };
     for (const auto& c : cases) {
-        std::string machine = controller("pci-memory"), members;
+        const bool newer_form = c.attach == std::string{"pci-memory"};
+        std::string machine = controller(c.attach), members;
         std::vector<std::pair<sim::Address, u32>> cleared;
         const int sound = static_cast<int>(c.sound_keys.size());
         for (int target = 0; target < sound; ++target) {
             const std::string at = "0:" + std::to_string(target);
             machine += disk_of_blocks(at, c.sound_blocks, c.sound_keys[target]);
             members += "'" + at + "', ";
-            if (c.sound_keys[target] != kNeverReady)  // which cannot tell its size to the clear either
+            if (newer_form && c.sound_keys[target] != kNeverReady)  // which cannot tell its size either
                 cleared.push_back(
                     {{0, static_cast<u8>(target)}, reserve_start(c.old_layout, c.sound_blocks)});
         }
         const u8 dead = static_cast<u8>(sound);
-        if (reserve_start(c.old_layout, kReplacement) >= kSpan)
+        if (newer_form && reserve_start(c.old_layout, kReplacement) >= kSpan)
             cleared.push_back({{0, dead}, reserve_start(c.old_layout, kReplacement)});
         machine += disk_of_blocks("0:" + std::to_string(dead), kReplacement, "state = 'dead'") +
                    drive(platform::format("raid = %d\ndisks = [%s'0:%d']\nblocks_per_disk = %u", c.raid,
@@ -220,6 +224,94 @@ TEST(Layout, ASoundDiskThatDidNotAnswerTheLoadStillTellsIt) {
             EXPECT_EQ(cleared_blocks(user), cleared);
         });
     }
+}
+
+enum class Judge { rebuild, make_online, restore, clear };
+
+struct Replacement {
+    bool old_option;  // -c
+    bool killed_in_the_run;
+    std::array<const char*, 2> sound_keys;
+    u32 behind_span;
+    Judge judge;
+};
+
+// The story of one row of the table below.
+void judge_replacement(const Replacement& c) {
+    constexpr u32 kSound = 17 * kMb;
+    constexpr sim::Address kReplaced{0, 2};
+    const platform::Arguments arguments = c.old_option ? platform::Arguments{"-c"} : platform::Arguments{};
+    const u32 reserve = c.old_option ? 16 : 128, replacement = kSpan + c.behind_span;
+    const bool fits = c.behind_span > reserve;
+
+    Scenario scenario{controller("pci-memory") + disks(3, 16)};
+    scenario.run(config::main, arguments, [&](User& user) {
+        configure_automatically(user);
+        acknowledge(user, "Press any key to return to Main Menu.");
+        ASSERT_EQ(user.controller().stored_configuration().drive(0).spans[0].blocks, kSpan);
+        user.choose("Tools");
+        back_up(user, "whole");
+        acknowledge(user, "Configuration saved to file.");
+        if (!c.killed_in_the_run) kill(user, kReplaced.channel, kReplaced.target);
+    });
+
+    scenario.machine = controller("pci-memory") + disk_of_blocks("0:0", kSound, c.sound_keys[0]) +
+                       disk_of_blocks("0:1", kSound, c.sound_keys[1]) + disk_of_blocks("0:2", replacement);
+    scenario.run(config::main, arguments, [&](User& user) {
+        user.choose("Tools");
+        if (c.killed_in_the_run) kill(user, kReplaced.channel, kReplaced.target);
+        switch (c.judge) {
+            case Judge::rebuild:
+                user.press(kEsc);
+                try_rebuild(user, kReplaced.channel, kReplaced.target);
+                acknowledge(user, fits ? kRebuilt : kTooSmall);
+                break;
+            case Judge::make_online:
+                make_online(user, kReplaced.channel, kReplaced.target);
+                if (!fits) acknowledge(user, kLeftDead);
+                break;
+            case Judge::restore:
+                if (fits)
+                    restore(user, "whole");
+                else
+                    restore_past_warning(user, "whole", "They will be restored as DEAD.");
+                acknowledge(user, "Configuration restored successfully.");
+                break;
+            case Judge::clear: {
+                std::vector<std::pair<sim::Address, u32>> reserves{{{0, 0}, kSound - reserve},
+                                                                   {{0, 1}, kSound - reserve}};
+                if (replacement - reserve >= kSpan) reserves.push_back({kReplaced, replacement - reserve});
+                EXPECT_EQ(cleared_blocks(user), reserves);
+                return;
+            }
+        }
+        EXPECT_EQ(held_state(user, kReplaced), fits ? sim::kOnline : sim::kDead);
+    });
+}
+
+// No disk ends online, rebuilt, made online or restored, with a span that runs into the reserve of the
+// layout that its array was made in, and Clear writes nothing inside a span. The array is one that
+// Automatic Configuration made, without option -c (the new layout) and with it (which forces the old
+// one), on 3 disks of 17 MB: spans of 16 MB. Then 0:2 is killed and replaced, killed in the run of the
+// judgement or before the restart that comes to it, and either sound disk may be spinning up at that
+// start. The backup restored was made while the array was whole.
+TEST(Layout, NoDiskEndsOnlineInTheReserveOfItsArraysLayoutAndClearWritesNoSpan) {
+    constexpr const char* kSpinning = "not_ready_starts = 1";
+    const std::array<const char*, 2> sound_keys[] = {
+        {"", ""}, {kSpinning, ""}, {"", kSpinning}, {kSpinning, kSpinning}};
+    for (const bool old_option : {false, true})
+        for (const bool killed_in_the_run : {true, false})
+            for (const auto& keys : sound_keys)
+                for (const u32 behind_span : {15, 16, 17, 127, 128, 129})  // each reserve less 1, and plus 1
+                    for (const Judge judge :
+                         {Judge::rebuild, Judge::make_online, Judge::restore, Judge::clear}) {
+                        SCOPED_TRACE(platform::format(
+                            "%s, killed %s, 0:0 '%s', 0:1 '%s', %u behind the span, judge %d",
+                            old_option ? "-c" : "no -c",
+                            killed_in_the_run ? "in the run" : "before a restart", keys[0], keys[1],
+                            behind_span, static_cast<int>(judge)));
+                        judge_replacement({old_option, killed_in_the_run, keys, behind_span, judge});
+                    }
 }
 
 }  // namespace
