@@ -51,6 +51,8 @@ void take_config(const CONFIG_IMAGE& image, Status status, bool override_excepti
 
 }  // namespace
 
+bool held_copy_is_behind() { return held_copy_behind; }
+
 void read_config(bool override_exceptions) {
     held_copy_behind = false;
     CONFIG_IMAGE image;

@@ -15,6 +15,10 @@ void read_config(bool override_exceptions = false);
 // copy held may stand: then false, with the model and the form in use left as they were.
 [[nodiscard]] bool read_config_back(bool held_copy_may_stand);
 
+// Whether a read-back after a job has failed, and no read has succeeded since: the controller may have
+// changed the states of disks that the copy held still shows as they were.
+bool held_copy_is_behind();
+
 // What the controller holds now, leaving the model alone: it changes the states of system drives by
 // itself. No value for a configuration that cannot be used.
 std::optional<CONFIG_IMAGE> read_held_config();

@@ -226,6 +226,33 @@ TEST(Layout, ASoundDiskThatDidNotAnswerTheLoadStillTellsIt) {
     }
 }
 
+// A disk still spinning up at the load dies in a check, and the configuration cannot be read back after
+// it. A start carries a state into the controller, so the layout's measuring must not send that disk the
+// online state that the copy held still shows: a restore declined at its second question leaves it dead.
+TEST(Layout, ADiskThatDiedInAJobIsNotStartedOnlineToMeasureIt) {
+    const std::string raid5 = drive("disks = ['0:0', '0:1', '0:2']");
+    Scenario scenario{controller("pci-memory") + disks(3) + raid5};
+    scenario.run(config::main, [](User& user) {
+        user.choose("Tools");
+        back_up(user, "whole");
+        acknowledge(user, "Configuration saved to file.");
+    });
+    scenario.machine = controller("pci-memory", "failing_job = 'check'") +
+                       disk("0:0", 16, "not_ready_starts = 1") + disk("0:1") + disk("0:2") + raid5 +
+                       "[[controller.fault]]\nopcode = 0x4E\nnth = 2\nstatus = 2\n";
+    scenario.run(config::main, [](User& user) {
+        check(user);
+        acknowledge(user, "The configuration could not be read back from the adapter;");
+        acknowledge(user, "Consistency check FAILED, as one of the dependent physical drive");
+        ASSERT_EQ(held_state(user, {0, 0}), sim::kDead);
+        user.choose("Tools");
+        begin_restore(user, "whole");
+        if (user.shows("They will be restored as DEAD.")) user.press(' ');  // unmeasured, as it is
+        answer(user, kRestoreQuestion, "NO");
+        EXPECT_EQ(held_state(user, {0, 0}), sim::kDead);
+    });
+}
+
 enum class Judge { rebuild, make_online, restore, clear };
 
 struct Replacement {
