@@ -47,10 +47,10 @@ bool held_online(const CONFIG_IMAGE& image, const CONFIG_IMAGE& held, int positi
 }
 
 // A configuration that reaches into the larger reserve of the disks that hold it was made with the old
-// layout. Only the disks it holds online tell, also those that no start could measure: a replacement
-// not yet rebuilt or a killed disk may be any size. Only when none is held online do the others tell. A
-// disk that cannot serve even in the old layout, or that is not measured, tells nothing, so a disk that
-// has yet to show its size leaves the array in the new layout, the one with the larger reserve.
+// layout. While it holds any disk online, only those tell, whether or not a start could measure them: a
+// replacement not yet rebuilt or a killed disk may be any size. A disk that is not measured, or that
+// cannot serve even in the old layout, tells nothing, so an array whose disks have not shown their size
+// stays in the new layout, the one with the larger reserve.
 bool reserves_fit_new_layout(const CONFIG_IMAGE& image, const CONFIG_IMAGE& held) {
     bool any_online = false;
     for (int position = 0; position < position_count(); ++position)
