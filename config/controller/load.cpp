@@ -46,14 +46,17 @@ bool judge_layout(const CONFIG_IMAGE& image) {
     // A start puts the disk into the state that it carries, so it is sent only while the copy held shows
     // what the controller holds: a disk that a job has killed since must not come back online. Unmeasured,
     // the disk has no say in the layout.
-    std::vector<int> measured;
-    for (int position = 0; position < position_count() && !held_copy_is_behind(); ++position) {
-        const P_D_E& entry = image.devices[position];
-        if (!entry.present || entry.status != ONL || scan_state[position] == RDY) continue;
-        start_device(position, start_state(controller_copy.dev_state[position]));
-        measured.push_back(position);
+    if (!held_copy_is_behind()) {
+        std::vector<int> unmeasured;
+        for (int position = 0; position < position_count(); ++position) {
+            const P_D_E& entry = image.devices[position];
+            if (entry.present && entry.status == ONL && scan_state[position] != RDY)
+                unmeasured.push_back(position);
+        }
+        for (const int position : unmeasured)
+            start_device(position, start_state(controller_copy.dev_state[position]));
+        set_usable_sizes(unmeasured);
     }
-    set_usable_sizes(measured);
     return made_in_new_layout(image, controller_copy.image);
 }
 
