@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "tests/upgrade/flashing.h"
 
 namespace {
@@ -323,9 +325,16 @@ std::vector<Naming> namings(const TableBoard& board) {
             {{"-c0=f"}, "y", "Controller 0 was not Upgraded.\nError: CtrlOption failed\n"}};
 }
 
+// A run that ends in the halt, after which the scenario's file "programmed" holds the flash.
+void programmed(User& user) {
+    expect_success(user);
+    std::ofstream{"programmed", std::ios::binary} << flash_of(user);
+}
+
 // Refused with its reason before anything reached the image memory: nothing stored, programmed or halted.
+// The flash is as it was, untouched or as a run that `programmed` left it.
 void refuse_in_every_mode(Scenario& scenario, const TableBoard& board, const std::string& file,
-                          const std::string& reason) {
+                          const std::string& reason, bool after_programmed = false) {
     for (const char* name : {"f", board.default_file}) scenario.write_file(name, file);
     for (const Naming& naming : namings(board)) {
         SCOPED_TRACE(board.keys + (naming.arguments.empty() ? "prompted" : naming.arguments.front()));
@@ -334,7 +343,10 @@ void refuse_in_every_mode(Scenario& scenario, const TableBoard& board, const std
             expect_end(user, 2, reason + naming.end);
             EXPECT_FALSE(user.halted() || user.printed("successfully"));
             EXPECT_TRUE(user.commands(0x21).empty()) << "stored";
-            EXPECT_TRUE(flash_untouched(user));
+            if (after_programmed)
+                EXPECT_TRUE(same_bytes(flash_of(user), scenario.read_file("programmed")));
+            else
+                EXPECT_TRUE(flash_untouched(user));
         });
     }
 }
@@ -775,6 +787,187 @@ TEST(WholeFlash, ForAMemoryBoardInRecoveryWhoseTableDoesNotShowWhereItKeepsItsFl
         expect_success(user);
         EXPECT_EQ(flash_of(user).substr(0x30000, 0x38000), contents(firmware, 0x38000, kNew));
     });
+}
+
+// The places of the board's own table, as an earlier upgrade may have left them.
+void describe_on_board(Scenario& scenario, const TableBoard& board,
+                       const std::vector<std::pair<std::size_t, Place>>& places) {
+    scenario.before_start = [=](sim::Machine& machine) {
+        const auto table = std::span{machine.controllers[0].flash.contents()}.subspan(table_place(board));
+        for (const auto& [index, place] : places) {
+            sim::put_le(table, descriptor(index), 4, place.offset);
+            sim::put_le(table, descriptor(index) + 4, 4, place.size);
+            table[descriptor(index) + 8] = place.type;
+        }
+    };
+}
+
+bool in_recovery(const TableBoard& board) {
+    return board.keys.find("0x11") != std::string::npos || board.keys.find("0x21") != std::string::npos;
+}
+
+// The machine of the board with these keys added to its table.
+std::string with_keys(const TableBoard& board, const std::string& keys) {
+    std::string machine = board.keys;
+    return machine.insert(machine.rfind(" }]"), keys);
+}
+
+constexpr const char* kFixUpRefused = ", fault = [{ opcode = 0x2B, nth = 2, status = 2 }]";
+
+// The fixed area of the board's flash map, which no component takes; on a memory board, the part of it in
+// front of the boot block.
+Place fixed_area(const TableBoard& board) {
+    if (board.table == kBridgeTable) return {15, 0x20000, 0x10000};
+    return {15, base_of(board) + 0x7A000, 0x2000};
+}
+
+struct BootBlockState {
+    const char* name;
+    Place place;  // of the first descriptor of the board's table, where the boot block is put at first
+};
+
+// All that the board's own table may say of the boot block.
+std::vector<BootBlockState> boot_block_states(const TableBoard& board) {
+    const Place boot = own_places(board)[0];
+    return {{"at its place", boot},
+            {"elsewhere", {boot_block, fixed_area(board).offset, fixed_area(board).size}},
+            {"with size 0", {boot_block, boot.offset, 0}},
+            {"not at all", {0, 0, 0}}};
+}
+
+// The table that comes with a whole-flash image becomes the board's as it is written where the date fix-up
+// fails, and with the boot block that the board's table lists where it succeeds.
+TEST(WholeFlash, ForABoardInRecoveryMustBeSoundAsItsTableIsWrittenAndWithTheBootBlockThatTheBoardKeeps) {
+    const char* const over =
+        "The table in f places an image of type %d at 0x%x over one of type %d at 0x%x in the flash of "
+        "Controller#0\n";
+    for (const TableBoard& board : kTableBoards) {
+        if (!in_recovery(board)) continue;
+        const auto [boot, code, rom] = own_places(board);
+        const Place fixed = fixed_area(board);
+        for (const BootBlockState& state : boot_block_states(board)) {
+            const bool kept_elsewhere = std::string_view{state.name} == "elsewhere";
+            const struct {
+                const char* name;
+                std::vector<Place> places;
+                std::string reason;  // none if sound
+            } files[] = {
+                {"its boot block over its firmware",
+                 {{boot_block, code.offset, boot.size}, code, rom},
+                 text(over, boot_block, code.offset, firmware, code.offset)},
+                {"diagnostics where the board keeps its boot block",
+                 {boot, code, rom, {diagnostics, fixed.offset, 0x100}},
+                 kept_elsewhere ? text(over, boot_block, fixed.offset, diagnostics, fixed.offset) : ""},
+                {"a BIOS where the boot block stays",
+                 {code, {bios, boot.offset + 0x80, 0x100}},
+                 text(over, bios, boot.offset + 0x80, boot_block, boot.offset)},
+                {"sound", {boot, code, rom}, ""},
+            };
+            for (const char* fix_up : {"", kFixUpRefused}) {
+                for (const auto& file : files) {
+                    SCOPED_TRACE(board.keys + state.name + fix_up + file.name);
+                    Scenario scenario{with_keys(board, fix_up)};
+                    describe_on_board(scenario, board, {{0, state.place}});
+                    const std::string bytes = whole_flash_with(board, file.places);
+                    scenario.write_file("f", bytes);
+                    scenario.run(upgrade::main, {"f"}, [&](User& user) {
+                        if (!file.reason.empty()) return expect_refused_before_storing(user, file.reason);
+                        // All but the boot block's place in the flash map, which the board keeps.
+                        const u32 base = base_of(board), spared = boot.offset - base;
+                        program_and_expect(user, base + board.table,
+                                           {{base, bytes.substr(0, spared)},
+                                            {boot.offset + boot.size, bytes.substr(spared + boot.size)}});
+                        EXPECT_EQ(user.printed("UpdateFlashDate failed\n"),
+                                  *fix_up || state.place.type != boot_block);
+                    });
+                }
+            }
+        }
+    }
+}
+
+// The story of a blank bridge filled with a table that lists no boot block, which leaves it in recovery.
+TEST(WholeFlash, WhoseBootBlockLiesOverItsFirmwareIsRefusedByABridgeLeftInRecoveryByATableWithoutOne) {
+    const TableBoard board{one_board("bridge-blank"), "-v4", "Unknown.4", 0x100000, 0x100000, kBridgeTable};
+    const auto [boot, code, rom] = own_places(board);
+    Scenario scenario{board.keys};
+    scenario.write_file("blank", record(boot_block, 0x20, kNew, contents(boot_block, 0x10000, kNew)) +
+                                     record(14, 0x20, kNew, table_of({code, rom})));
+    scenario.run(upgrade::main, {"-qsilent", "-c0=blank"}, programmed);
+    refuse_in_every_mode(
+        scenario, board, whole_flash_with(board, {{boot_block, code.offset, boot.size}, code, rom}),
+        text("places an image of type 1 at 0x%x over one of type 2 at 0x%x in the flash of Controller#0\n",
+             code.offset, code.offset),
+        true);
+}
+
+// Unless a run programs a boot block, the program command keeps the flash map's place of it as the flash
+// holds it, whatever the board's table says of the boot block, so no other component may go there.
+TEST(Components, NothingButABootBlockGoesWhereTheProgramCommandSparesOne) {
+    for (const TableBoard& board : kTableBoards) {
+        const auto [boot, code, rom] = own_places(board);
+        const Place fixed = fixed_area(board);
+        const Place spared_bios{bios, boot.offset + 0x80, 0};
+        const std::string data = contents(bios, 0x100, kNew);
+        for (const BootBlockState& state : boot_block_states(board)) {
+            Scenario scenario{board.keys};
+            describe_on_board(scenario, board, {{0, state.place}, {2, spared_bios}});
+            refuse_in_every_mode(
+                scenario, board, record(bios, family_of(board), kNew, data),
+                text("An image of type 3 of 0x100 bytes at 0x%x lies over the one of type 1 at 0x%x in the "
+                     "flash of Controller#0\n",
+                     spared_bios.offset, boot.offset));
+            if (in_recovery(board) || std::string_view{state.name} != "elsewhere") continue;
+
+            // A run that stores a boot block programs it, and what lies there with it.
+            const std::string boot_data = contents(boot_block, fixed.size, kNew);
+            const std::string boot_record = record(boot_block, family_of(board), kNew, boot_data),
+                              bios_record = record(bios, family_of(board), kNew, data);
+            for (const std::string& file : {boot_record + bios_record, bios_record + boot_record}) {
+                scenario.write_file("f", file);
+                scenario.run(upgrade::main, {"f"}, [&](User& user) {
+                    program_and_expect(user, table_place(board),
+                                       {{fixed.offset, boot_data}, {spared_bios.offset, data}});
+                });
+            }
+        }
+    }
+}
+
+// An image of the whole flash moved the boot block in the table of a working board, or a blank board was
+// given a boot block alone and left in recovery with a boot block of no size.
+TEST(Components, StoriesInWhichTheBoardsTableMovedTheBootBlockKeepItsPlaceInTheFlashMapFree) {
+    const char* const over =
+        "An image of type %d of 0x%x bytes at 0x%x lies over the one of type 1 at 0x%x in the flash of "
+        "Controller#0\n";
+    const TableBoard memory{one_board("pci-memory"), "-v7", "fwph.7", 0x80000, 0x80000, kMemoryBoardTable},
+        bridge{one_board("bridge"), "-v7", "Unknown.7", 0x100000, 0x100000, kBridgeTable},
+        blank{one_board("bridge-blank"), "-v4", "Unknown.4", 0x100000, 0x100000, kBridgeTable};
+    const struct {
+        const TableBoard& board;
+        std::string first;  // programmed by -c
+        std::string then, reason;
+    } stories[] = {
+        {memory,
+         whole_flash_with(
+             memory, {{boot_block, 0x7A000, 0x2000}, {bios, 0x7C000, 0x4000}, {firmware, 0x30000, 0x38000}}),
+         record(bios, 0x10, {1, 20}, contents(bios, 0x4000, {1, 20})),
+         text(over, bios, 0x4000, 0x7C000, 0x7C000)},
+        {bridge,
+         whole_flash_with(
+             bridge,
+             {{boot_block, 0x20000, 0x10000}, {diagnostics, 0x10000, 0x10000}, {firmware, 0x40000, 0x40000}}),
+         filled(diagnostics, 0x20, 0x100), text(over, diagnostics, 0x100, 0x10000, 0x10000)},
+        {blank, filled(boot_block, 0x20, 0x10000),
+         whole_flash_with(blank, {{firmware, 0x40000, 0x40000}, {diagnostics, 0x18000, 0x8000}}),
+         "places an image of type 5 at 0x18000 over one of type 1 at 0x10000 in the flash of Controller#0\n"},
+    };
+    for (const auto& story : stories) {
+        Scenario scenario{story.board.keys};
+        scenario.write_file("first", story.first);
+        scenario.run(upgrade::main, {"-qsilent", "-c0=first"}, programmed);
+        refuse_in_every_mode(scenario, story.board, story.then, story.reason, true);
+    }
 }
 
 TEST(WholeFlash, WhoseUnusedDescriptorsLieInsideComponentsIsTakenAndEachComponentUpgradesAfterIt) {

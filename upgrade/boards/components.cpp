@@ -1,7 +1,8 @@
 #include "upgrade/boards/components.h"
 
+#include <optional>
+
 #include "platform/console.h"
-#include "protocol/registers.h"
 #include "qellib/470lib/table.h"
 #include "upgrade/boards/descriptor_table.h"
 #include "upgrade/boards/image_memory.h"
@@ -24,6 +25,10 @@ constexpr u32 kBiosSize = 0x8000, kFirmwareSize = 0x38000;
 bool StoreValid = false;
 bool ProgramBoot = false;
 
+// The files of this run, and whether any of them programs a boot block, once that has been asked.
+std::span<const std::string> Files;
+std::optional<bool> BootBlockInFiles;
+
 // One component ------------------------------------------------------------------------------------
 
 void describe(SYSIMAGEDESCRIPTORTBL& descriptor, u32 size, const ImageHeader& header) {
@@ -41,14 +46,25 @@ void describe(SYSIMAGEDESCRIPTORTBL& descriptor, u32 size, const ImageHeader& he
     stamp_today(descriptor.FlashedMonth, descriptor.FlashedDate, descriptor.FlashedYear);
 }
 
+bool programs_boot_block(const std::string& file);
+
+// Whether the program command at the end of this run programs the boot block: on a board that has it
+// programmed, if a file stores one. A file that stores one and fails stops the run before that command.
+bool run_programs_boot_block() {
+    if (!programs_boot_blocks()) return false;
+    if (!BootBlockInFiles) BootBlockInFiles = std::ranges::any_of(Files, programs_boot_block);
+    return *BootBlockInFiles;
+}
+
 // Storing it there would overwrite a component that stays, or the table that says where the rest are,
-// wherever the board may keep its flash.
+// or it would not reach the flash, wherever the board may keep its flash.
 bool lies_over_another(const SYSIMAGEDESCRIPTORTBL& descriptor, u32 size) {
     const Area area{descriptor.Offset, size};
     for (const u32 base : possible_bases(*SysFlashDescTbl)) {
-        const auto kept = kept_boot_block(*SysFlashDescTbl, base, Storing::components);
+        const SYSIMAGEDESCRIPTORTBL spared = spared_place(base);
+        const bool spares = collide(area, {spared.Offset, spared.Size}) && !run_programs_boot_block();
         if (const SYSIMAGEDESCRIPTORTBL* const other =
-                collides_with(*SysFlashDescTbl, area, &descriptor, kept ? &*kept : nullptr)) {
+                collides_with(*SysFlashDescTbl, area, &descriptor, spares ? &spared : nullptr)) {
             print(
                 "An image of type %d of 0x%x bytes at 0x%x lies over the one of type %d at 0x%x in the flash "
                 "of Controller#%d\n",
@@ -170,6 +186,17 @@ bool store_headerless(const Record& place) {
     return true;
 }
 
+// Whether storing the file, as the walk below does, stores a boot block or an image of a whole flash,
+// either of which has the boot block programmed.
+bool programs_boot_block(const std::string& file) {
+    Record record = GetImageHeader(file);
+    for (; record.found == Found::record; record = next_record(record)) {
+        if (!CheckAdpDevId(current().device_id, record)) return false;
+        if (record.type() == kBootBlock) return true;
+    }
+    return record.found == Found::no_header && record.offset == 0 && GetFileSize(file) >= kSmallestWholeFlash;
+}
+
 // A file, or the rest of one, that is not for this board is skipped; that is no failure.
 bool store_file(const std::string& file) {
     Record record = GetImageHeader(file);
@@ -187,12 +214,11 @@ bool store_file(const std::string& file) {
 
 bool store_image2(std::span<const std::string> ImageInfo) {
     StoreValid = ProgramBoot = false;
+    Files = ImageInfo;
+    BootBlockInFiles.reset();
     return (std::ranges::all_of(ImageInfo, store_file) && StoreValid) || fail(kExitBadFile);
 }
 
-bool program_components() {
-    const u16 id = current().device_id;
-    return ProgramVorrelinImage(ProgramBoot && (id == pci::kMemoryBoard || id == pci::kBridgeBoard));
-}
+bool program_components() { return ProgramVorrelinImage(ProgramBoot && programs_boot_blocks()); }
 
 }  // namespace upgrade

@@ -77,10 +77,13 @@ bool collide(Area one, Area other) {
 
 const SYSIMAGEDESCRIPTORTBL* collides_with(const SYSFLASHDESCRIPTORTBL& table, Area area,
                                            const SYSIMAGEDESCRIPTORTBL* own,
-                                           const SYSIMAGEDESCRIPTORTBL* kept) {
+                                           const SYSIMAGEDESCRIPTORTBL* spared) {
     for (const SYSIMAGEDESCRIPTORTBL& other : descriptors(table))
         if (&other != own && !is_unused(other) && collide(area, area_of(other))) return &other;
-    return kept && collide(area, area_of(*kept)) ? kept : nullptr;
+    if (!spared || !collide(area, area_of(*spared))) return nullptr;
+    // The boot block that stays there is the one that such a descriptor then describes.
+    const bool boot_block_on_it = own && own->RecordType == kBootBlock && lies_in(area, area_of(*spared));
+    return boot_block_on_it ? nullptr : spared;
 }
 
 bool sound_table(const SYSFLASHDESCRIPTORTBL& table, const FlashToDescribe& flash, const std::string& file) {
@@ -101,7 +104,7 @@ bool sound_table(const SYSFLASHDESCRIPTORTBL& table, const FlashToDescribe& flas
             return false;
         }
         if (const SYSIMAGEDESCRIPTORTBL* const other =
-                collides_with(table, area_of(component), &component, flash.kept)) {
+                collides_with(table, area_of(component), &component, flash.spared)) {
             print(
                 "The table in %s places an image of type %d at 0x%x over one of type %d at 0x%x in the flash "
                 "of Controller#%d\n",

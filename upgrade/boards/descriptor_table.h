@@ -50,18 +50,18 @@ u64 flash_bound();
 // An empty place is taken all the same, by whatever is stored there next.
 bool collide(Area one, Area other);
 
-// The first descriptor in use but `own` that collides with the area, also among a component that the
-// board keeps beside those that the table lists; null if none does.
+// The first descriptor in use but `own` that collides with the area, or else the boot block's place that
+// the program command spares, where nothing but all of a boot block may lie; null if none does.
 const SYSIMAGEDESCRIPTORTBL* collides_with(const SYSFLASHDESCRIPTORTBL& table, Area area,
                                            const SYSIMAGEDESCRIPTORTBL* own = nullptr,
-                                           const SYSIMAGEDESCRIPTORTBL* kept = nullptr);
+                                           const SYSIMAGEDESCRIPTORTBL* spared = nullptr);
 
 // The flash that a table is about to describe.
 struct FlashToDescribe {
     Area filled;  // all that the table may describe: what is stored with it
     Area table;
-    int controller;                               // as the operator numbers it
-    const SYSIMAGEDESCRIPTORTBL* kept = nullptr;  // stays there, though the table does not list it
+    int controller;                                 // as the operator numbers it
+    const SYSIMAGEDESCRIPTORTBL* spared = nullptr;  // stays as the flash holds it, whatever the table says
 };
 
 // Once it is a board's, a table sends every later component where it says, so it must not put one

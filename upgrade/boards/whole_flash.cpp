@@ -1,5 +1,7 @@
 #include "upgrade/boards/whole_flash.h"
 
+#include <optional>
+
 #include "platform/console.h"
 #include "protocol/registers.h"
 #include "qellib/470lib/table.h"
@@ -40,15 +42,24 @@ bool ShowFileComponent(const std::string& SrcFile, SYSFLASHDESCRIPTORTBL& table)
     return ShowBinaryVersions(table, TableSource::file);
 }
 
-// Once programmed, the file's table is the board's, but for a boot block that stays: it takes the place
-// of the one that the file lists, and it is in its place all the same where the file lists none.
+// Once programmed, the file's table is the board's: as it is written where the date fix-up fails, and with
+// the boot block that the board's table lists in the place of the file's where the fix-up succeeds. Both
+// must be sound, and where the boot block stays, with nothing but a boot block on its place.
 bool sound_as_the_board_keeps(SYSFLASHDESCRIPTORTBL table, Area filled, const std::string& file) {
     const auto base = static_cast<u32>(filled.offset);
-    const auto kept = kept_boot_block(*TmpFlashDescTbl, base, Storing::whole_flash);
-    SYSIMAGEDESCRIPTORTBL* const listed = find_descriptor(table, kBootBlock);
-    if (kept && listed) *listed = *kept;
-    const SYSIMAGEDESCRIPTORTBL* const unlisted = kept && !listed ? &*kept : nullptr;
-    return sound_table(table, {filled, table_area(base), qellib::curr_qel, unlisted}, file);
+    const SYSIMAGEDESCRIPTORTBL spared = spared_place(base);
+    const bool spares = !programs_boot_blocks();
+    const FlashToDescribe flash{filled, table_area(base), qellib::curr_qel, spares ? &spared : nullptr};
+    if (spares) {
+        SYSFLASHDESCRIPTORTBL fixed_up = table;
+        SYSIMAGEDESCRIPTORTBL* const listed = find_descriptor(fixed_up, kBootBlock);
+        const SYSIMAGEDESCRIPTORTBL* const kept = find_descriptor(*TmpFlashDescTbl, kBootBlock);
+        if (listed && kept) {
+            *listed = *kept;
+            if (!sound_table(fixed_up, flash, file)) return false;
+        }
+    }
+    return sound_table(table, flash, file);
 }
 
 // Makes the table that came with the file tell the truth about a boot block that stays.
@@ -70,19 +81,21 @@ bool UpdateFlashDate(bool ProgramBootBlock, u32 base) {
 // Where the largest chip of a memory board in recovery would keep its flash.
 u32 top_half() { return static_cast<u32>(flash_bound()) - kSmallestWholeFlash; }
 
-// A memory board in recovery reports the flash of the smallest chip of its kind, whatever chip it has. Its
-// own table shows where it keeps its flash: each component that it lists at its place in the flash map,
-// counted from the start of a small chip or from the top half of the largest, says from where. Nothing if
-// none does, or if they disagree.
-std::optional<u32> base_shown_by(const SYSFLASHDESCRIPTORTBL& board_table) {
-    std::optional<u32> shown;
+// Which of the places from which a memory board in recovery may keep its flash its own table shows: the
+// start of a small chip, the top half of the largest, or both. Each component that it lists at its place in
+// the flash map, counted from one of them, shows that one.
+struct Shown {
+    bool start = false, top = false;
+};
+
+Shown places_shown_by(const SYSFLASHDESCRIPTORTBL& board_table) {
+    Shown shown;
     for (const SYSIMAGEDESCRIPTORTBL& component : descriptors(board_table)) {
         const FlashMapRecTag* const row = find_in_flash_map(current().device_id, component.RecordType);
         if (is_unused(component) || !row) continue;
         const u32 from = component.Offset - row->Offset;  // wraps below 0, and then counts for nothing
-        if (from != 0 && from != top_half()) continue;
-        if (shown && *shown != from) return std::nullopt;
-        shown = from;
+        shown.start |= from == 0;
+        shown.top |= from == top_half();
     }
     return shown;
 }
@@ -91,16 +104,18 @@ bool is_memory_board_in_recovery() { return current().device_id == pci::kMemoryB
 
 // Where a whole-flash image goes: the one place that the board keeps its flash, if it shows only one.
 std::optional<u32> image_base(const SYSFLASHDESCRIPTORTBL& board_table) {
-    const std::vector<u32> bases = possible_bases(board_table);
-    if (bases.size() != 1) return std::nullopt;
-    return bases.front();
+    if (!is_memory_board_in_recovery()) return possible_bases(board_table).front();
+    const Shown shown = places_shown_by(board_table);
+    if (shown.start == shown.top) return std::nullopt;
+    return shown.top ? top_half() : 0;
 }
 
 }  // namespace
 
 std::vector<u32> possible_bases(const SYSFLASHDESCRIPTORTBL& board_table) {
     if (is_memory_board_in_recovery()) {
-        if (const auto shown = base_shown_by(board_table)) return {*shown};
+        const Shown shown = places_shown_by(board_table);
+        if (shown.start != shown.top) return {shown.top ? top_half() : 0};
         return {0, top_half()};
     }
     // A chip too small for the image has no top to use.
@@ -111,21 +126,20 @@ std::vector<u32> possible_bases(const SYSFLASHDESCRIPTORTBL& board_table) {
 
 Area table_area(u32 base) { return {u64{base} + descriptor_area().Offset, descriptor_area().Size}; }
 
+bool programs_boot_blocks() {
+    const u16 id = current().device_id;
+    return id == pci::kMemoryBoard || id == pci::kBridgeBoard;
+}
+
 bool spares_boot_block() {
-    const bool spared = qellib::in_recovery(current());
+    const bool spared = !programs_boot_blocks();
     if (spared) print("Not programming the BootBlock...\n");
     return spared;
 }
 
-std::optional<SYSIMAGEDESCRIPTORTBL> kept_boot_block(const SYSFLASHDESCRIPTORTBL& board_table, u32 base,
-                                                     Storing storing) {
-    const bool in_recovery = qellib::in_recovery(current());
-    if (!in_recovery && storing == Storing::whole_flash) return std::nullopt;
-    const auto listed = descriptors(board_table);
-    const auto found = std::ranges::find(listed, kBootBlock, &SYSIMAGEDESCRIPTORTBL::RecordType);
-    if (found != listed.end()) return in_recovery ? std::optional{*found} : std::nullopt;
+SYSIMAGEDESCRIPTORTBL spared_place(u32 base) {
     const FlashMapRecTag& row = GetFlashMapIndex(current().device_id, kBootBlock);
-    return SYSIMAGEDESCRIPTORTBL{.Offset = base + row.Offset, .Size = row.Size, .RecordType = kBootBlock};
+    return {.Offset = base + row.Offset, .Size = row.Size, .RecordType = kBootBlock};
 }
 
 bool StoreFullImage(const std::string& SrcFile, u64 fileSize) {
