@@ -762,8 +762,6 @@ TEST(WholeFlash, ForAMemoryBoardInRecoveryWhoseTableDoesNotShowWhereItKeepsItsFl
         "Controller#0 does not show in its table where it keeps its flash; the image of a whole flash is not "
         "stored\n";
     Scenario scenario{board.keys};
-    scenario.before_start = with_table(0, 0xB0000);  // it lists nothing
-    refuse_in_every_mode(scenario, board, whole, reason);
     scenario.before_start = with_table(5, 0x30000);  // its firmware in the bottom half, the rest on top
     refuse_in_every_mode(scenario, board, whole, reason);
 
@@ -833,6 +831,57 @@ std::vector<BootBlockState> boot_block_states(const TableBoard& board) {
             {"elsewhere", {boot_block, fixed_area(board).offset, fixed_area(board).size}},
             {"with size 0", {boot_block, boot.offset, 0}},
             {"not at all", {0, 0, 0}}};
+}
+
+// A memory board in recovery whose table shows no place, as it lists nothing at a place of the flash map or
+// cannot be read, is taken for the usual chip of 512 KB: its image goes to the start of the flash, which
+// recovers that chip. A board with the larger chip stays in recovery.
+TEST(WholeFlash, ForAMemoryBoardInRecoveryWhoseTableShowsNoPlaceGoesToTheStartOfTheFlash) {
+    const TableBoard board{
+        one_board("pci-memory", ", device_id = 0x11"), "-v4", "fwph.4", 0x80000, 0x80000, kMemoryBoardTable};
+    std::string nothing = contents(bcu, 0x80000, kNew);
+    overwrite(nothing, kMemoryBoardTable, table_of({}));
+    overwrite(nothing, 0x30000, std::string(0x38000, '\xFF'));  // and no firmware
+    const std::string whole = whole_flash(0x80000, kMemoryBoardTable);
+    const std::vector<Piece> all_but_the_boot_block{{0, whole.substr(0, 0x7C000)}};
+    for (const Naming& naming : namings(board)) {
+        SCOPED_TRACE(naming.arguments.empty() ? "prompted" : naming.arguments.front());
+        Scenario scenario{board.keys};
+        scenario.write_file("nothing", nothing);
+        scenario.run(upgrade::main, {"-qsilent", "nothing"}, expect_success);
+        scenario.run(upgrade::main, {"-qsilent", "-d"},
+                     [](User& user) { expect_end(user, 0, "Controller #0 : PCI (Flash Memory Corrupted)"); });
+        for (const char* name : {"f", board.default_file}) scenario.write_file(name, whole);
+        scenario.run(upgrade::main, naming.arguments, [&](User& user) {
+            user.type(naming.typed);
+            program_and_expect(user, kMemoryBoardTable, all_but_the_boot_block);
+        });
+        expect_display(scenario, {"Firmware Version: 7.03-0-0\nFirmware   : Ver 7.03"});
+    }
+
+    Scenario unreadable{board.keys};
+    unreadable.before_start = [](sim::Machine& machine) {
+        const auto table = std::span{machine.controllers[0].flash.contents()}.subspan(kMemoryBoardTable);
+        table[0] = 0;  // no signature, so what follows means nothing
+        sim::put_le(table, descriptor(1), 4, 0x80000 + 0x30000);  // such as firmware in a top half
+    };
+    unreadable.write_file("f", whole);
+    unreadable.run(upgrade::main, {"f"},
+                   [&](User& user) { program_and_expect(user, kMemoryBoardTable, all_but_the_boot_block); });
+    unreadable.before_start = nullptr;
+    expect_display(unreadable, {"Firmware Version: 7.03-0-0\nFirmware   : Ver 7.03"});
+
+    Scenario larger{kLargeChipInRecovery.keys};
+    larger.before_start = [](sim::Machine& machine) {
+        machine.controllers[0].flash.contents()[0x80000 + kMemoryBoardTable + 10] = 0;  // it lists nothing
+    };
+    larger.write_file("f", whole);
+    larger.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+        expect_success(user);
+        EXPECT_TRUE(same_bytes(flash_of(user).substr(0, 0x80000), whole));
+    });
+    larger.run(upgrade::main, {"-qsilent", "-d"},
+               [](User& user) { expect_end(user, 0, "Controller #0 : PCI (Flash Memory Corrupted)"); });
 }
 
 // The table that comes with a whole-flash image becomes the board's as it is written where the date fix-up

@@ -83,13 +83,14 @@ u32 top_half() { return static_cast<u32>(flash_bound()) - kSmallestWholeFlash; }
 
 // Which of the places from which a memory board in recovery may keep its flash its own table shows: the
 // start of a small chip, the top half of the largest, or both. Each component that it lists at its place in
-// the flash map, counted from one of them, shows that one.
+// the flash map, counted from one of them, shows that one. A table that cannot be read as one shows none.
 struct Shown {
     bool start = false, top = false;
 };
 
 Shown places_shown_by(const SYSFLASHDESCRIPTORTBL& board_table) {
     Shown shown;
+    if (board_table.Signature != kDescriptorTableSignature) return shown;
     for (const SYSIMAGEDESCRIPTORTBL& component : descriptors(board_table)) {
         const FlashMapRecTag* const row = find_in_flash_map(current().device_id, component.RecordType);
         if (is_unused(component) || !row) continue;
@@ -102,11 +103,12 @@ Shown places_shown_by(const SYSFLASHDESCRIPTORTBL& board_table) {
 
 bool is_memory_board_in_recovery() { return current().device_id == pci::kMemoryBoardInRecovery; }
 
-// Where a whole-flash image goes: the one place that the board keeps its flash, if it shows only one.
+// Where a whole-flash image goes. A memory board in recovery whose table shows no place is taken for the
+// usual chip, whose flash begins at its start; one whose table shows both cannot be told.
 std::optional<u32> image_base(const SYSFLASHDESCRIPTORTBL& board_table) {
     if (!is_memory_board_in_recovery()) return possible_bases(board_table).front();
     const Shown shown = places_shown_by(board_table);
-    if (shown.start == shown.top) return std::nullopt;
+    if (shown.start && shown.top) return std::nullopt;
     return shown.top ? top_half() : 0;
 }
 
