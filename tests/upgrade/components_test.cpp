@@ -833,6 +833,36 @@ std::vector<BootBlockState> boot_block_states(const TableBoard& board) {
             {"not at all", {0, 0, 0}}};
 }
 
+// The boot block that a whole-flash table lists may lie on the place that stays only all of it: else that
+// table would list a boot block made of the image's bytes and of the one that stays.
+TEST(WholeFlash, ForABoardInRecoveryListsItsBootBlockWhollyOnThePlaceThatStaysOrClearOfIt) {
+    for (const TableBoard& board : kTableBoards) {
+        if (!in_recovery(board)) continue;
+        const auto [boot, code, rom] = own_places(board);
+        const Place fixed = fixed_area(board);
+        // Clear of the table in front of a bridge's boot block, and of the end of a memory board's flash.
+        const u32 straddling = board.table == kBridgeTable ? boot.offset + 0x100 : boot.offset - 0x100;
+        Scenario scenario{board.keys};
+        scenario.write_file("f", whole_flash_with(board, {{boot_block, straddling, boot.size}, code, rom}));
+        scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+            expect_refused_before_storing(
+                user,
+                text("The table in f places an image of type 1 at 0x%x over one of type 1 at 0x%x in the "
+                     "flash of Controller#0\n",
+                     straddling, boot.offset));
+        });
+        for (const Place& listed : {Place{boot_block, boot.offset + 0x80, boot.size - 0x80},
+                                    Place{boot_block, fixed.offset, fixed.size}}) {
+            Scenario fresh{board.keys};
+            fresh.write_file("f", whole_flash_with(board, {listed, code, rom}));
+            fresh.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
+                expect_success(user);
+                EXPECT_FALSE(user.printed("UpdateFlashDate failed"));
+            });
+        }
+    }
+}
+
 // A memory board in recovery whose table shows no place, as it lists nothing at a place of the flash map or
 // cannot be read, is taken for the usual chip of 512 KB: its image goes to the start of the flash, which
 // recovers that chip. A board with the larger chip stays in recovery.
