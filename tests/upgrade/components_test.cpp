@@ -925,7 +925,6 @@ TEST(WholeFlash, ForABoardInRecoveryMustBeSoundAsItsTableIsWrittenAndWithTheBoot
         const auto [boot, code, rom] = own_places(board);
         const Place fixed = fixed_area(board);
         for (const BootBlockState& state : boot_block_states(board)) {
-            const bool kept_elsewhere = std::string_view{state.name} == "elsewhere";
             const struct {
                 const char* name;
                 std::vector<Place> places;
@@ -934,9 +933,11 @@ TEST(WholeFlash, ForABoardInRecoveryMustBeSoundAsItsTableIsWrittenAndWithTheBoot
                 {"its boot block over its firmware",
                  {{boot_block, code.offset, boot.size}, code, rom},
                  text(over, boot_block, code.offset, firmware, code.offset)},
-                {"diagnostics where the board keeps its boot block",
+                // The board keeps its boot block where the program command spares it, also where its table
+                // lists it here, so the fix-up describes it there.
+                {"diagnostics in the fixed area, where the board's table may list its boot block",
                  {boot, code, rom, {diagnostics, fixed.offset, 0x100}},
-                 kept_elsewhere ? text(over, boot_block, fixed.offset, diagnostics, fixed.offset) : ""},
+                 ""},
                 {"a BIOS where the boot block stays",
                  {code, {bios, boot.offset + 0x80, 0x100}},
                  text(over, bios, boot.offset + 0x80, boot_block, boot.offset)},

@@ -42,6 +42,23 @@ bool ShowFileComponent(const std::string& SrcFile, SYSFLASHDESCRIPTORTBL& table)
     return ShowBinaryVersions(table, TableSource::file);
 }
 
+// The descriptor with which the date fix-up describes the boot block that stays: the board's own, at the
+// place that the program command spares. A board keeps its boot block there also where its table lists it
+// elsewhere; the image has just been stored over the place that the table names, and a table that still
+// named it would send the next boot block, and the listing of the flash, to those bytes. Nothing if the
+// board's table lists no boot block.
+std::optional<SYSIMAGEDESCRIPTORTBL> boot_block_that_stays(u32 base) {
+    const SYSIMAGEDESCRIPTORTBL* const listed = find_descriptor(*TmpFlashDescTbl, kBootBlock);
+    if (!listed) return std::nullopt;
+    SYSIMAGEDESCRIPTORTBL stays = *listed;
+    const SYSIMAGEDESCRIPTORTBL spared = spared_place(base);
+    if (!lies_in({stays.Offset, stays.Size}, {spared.Offset, spared.Size})) {
+        stays.Offset = spared.Offset;
+        stays.Size = std::min<u32>(stays.Size, spared.Size);
+    }
+    return stays;
+}
+
 // Once programmed, the file's table is the board's: as it is written where the date fix-up fails, and with
 // the boot block that the board's table lists in the place of the file's where the fix-up succeeds. Both
 // must be sound, and where the boot block stays, with nothing but a boot block on its place.
@@ -53,9 +70,9 @@ bool sound_as_the_board_keeps(SYSFLASHDESCRIPTORTBL table, Area filled, const st
     if (spares) {
         SYSFLASHDESCRIPTORTBL fixed_up = table;
         SYSIMAGEDESCRIPTORTBL* const listed = find_descriptor(fixed_up, kBootBlock);
-        const SYSIMAGEDESCRIPTORTBL* const kept = find_descriptor(*TmpFlashDescTbl, kBootBlock);
-        if (listed && kept) {
-            *listed = *kept;
+        const auto stays = boot_block_that_stays(base);
+        if (listed && stays) {
+            *listed = *stays;
             if (!sound_table(fixed_up, flash, file)) return false;
         }
     }
@@ -69,9 +86,9 @@ bool UpdateFlashDate(bool ProgramBootBlock, u32 base) {
     if (!ProgramBootBlock) {
         descriptor = find_descriptor(*SysFlashDescTbl, kBootBlock);
         if (!descriptor) return complain("BootBlock record not found in the Image.\n");
-        const SYSIMAGEDESCRIPTORTBL* const old = find_descriptor(*TmpFlashDescTbl, kBootBlock);
-        if (!old) return complain("BootBlock record not found in the Flash.\n");
-        *descriptor = *old;
+        const auto stays = boot_block_that_stays(base);
+        if (!stays) return complain("BootBlock record not found in the Flash.\n");
+        *descriptor = *stays;
     }
     const u32 place_in_table = platform::get_phy_addr(descriptor) - SysFlashDescTbl.address();
     return store_piece(base + descriptor_area().Offset + place_in_table, bytes_of(*descriptor)) ||
