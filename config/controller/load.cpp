@@ -47,12 +47,7 @@ bool judge_layout(const CONFIG_IMAGE& image) {
     // what the controller holds: a disk that a job has killed since must not come back online. Unmeasured,
     // the disk has no say in the layout.
     if (!held_copy_is_behind()) {
-        std::vector<int> unmeasured;
-        for (int position = 0; position < position_count(); ++position) {
-            const P_D_E& entry = image.devices[position];
-            if (entry.present && entry.status == ONL && scan_state[position] != RDY)
-                unmeasured.push_back(position);
-        }
+        const std::vector<int> unmeasured = unmeasured_layout_voters(image);
         for (const int position : unmeasured)
             start_device(position, start_state(controller_copy.dev_state[position]));
         set_usable_sizes(unmeasured);

@@ -4,6 +4,7 @@
 #include "config/access/table.h"
 #include "config/controller/install_aborted.h"
 #include "config/model/copies.h"
+#include "config/model/devices.h"
 #include "config/model/validation.h"
 #include "config/shell/boxes.h"
 
@@ -45,8 +46,11 @@ void take_config(const CONFIG_IMAGE& image, Status status, bool override_excepti
     if (defect == Defect::raid_level) fatal_box("FATAL ERROR. Invalid RAID level in configuration table.");
     if (defect) fatal_box(kConfigReadError);
 
-    if (status == kConfiguredDeviceMissing) return install_aborted(image);
-    rebuild_packs(image);
+    if (status == kConfiguredDeviceMissing)
+        install_aborted(image);
+    else
+        rebuild_packs(image);
+    choose_layout_voters(image);
 }
 
 }  // namespace

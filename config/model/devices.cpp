@@ -39,6 +39,13 @@ u64 blocks_taken(const CONFIG_IMAGE& image, int position) {
     return std::max<u32>(image.devices[position].size, first_free_block(image, position));
 }
 
+// Whether a disk whose last block has this address holds all that the image puts on it with this
+// reserve behind it. Spans end no later than the last block address less the reserve, as every size made
+// here does.
+bool room_behind(const CONFIG_IMAGE& image, int position, u32 reserve, u32 last_block) {
+    return blocks_taken(image, position) + reserve <= u64{last_block};
+}
+
 // Whether the image holds the disk online, and the controller, whose configuration `held` is, has not
 // taken it out of its array since: a disk that it holds dead may have been replaced.
 bool held_online(const CONFIG_IMAGE& image, const CONFIG_IMAGE& held, int position) {
@@ -46,19 +53,56 @@ bool held_online(const CONFIG_IMAGE& image, const CONFIG_IMAGE& held, int positi
     return entry.present && entry.status == ONL && (!now.present || now.status == ONL);
 }
 
-// A configuration that reaches into the larger reserve of the disks that hold it was made with the old
-// layout. While it holds any disk online, only those tell, whether or not a start could measure them: a
-// replacement not yet rebuilt or a killed disk may be any size. A disk that is not measured, or that
-// cannot serve even in the old layout, tells nothing, so an array whose disks have not shown their size
-// stays in the new layout, the one with the larger reserve.
-bool reserves_fit_new_layout(const CONFIG_IMAGE& image, const CONFIG_IMAGE& held) {
+// The layout is stored nowhere, and a disk's state of the moment says little of it: a disk that served its
+// array when the run first read the controller's configuration still holds its spans where that layout
+// put them after a job or Kill Drive has taken it out, while a disk held dead then may have been replaced
+// by one of any size. So the disks that tell are chosen once a run, from that first configuration: those
+// it holds online, or every disk it holds where it holds none online. Each keeps the size that it showed
+// when first measured, so the layout of a configuration can only go from the new one to the old one as
+// the disks that were spinning up show theirs.
+struct LayoutVoters {
+    bool chosen = false;
+    std::array<bool, kMaxDevices> voting{};
+    std::array<std::optional<u32>, kMaxDevices> last_block;  // once measured
+};
+
+std::array<LayoutVoters, kMaxControllers> layout_voters;  // by controller
+
+std::optional<u32> measured_last_block(int position) {
+    if (scan_state[position] != RDY) return std::nullopt;
+    return dev_info[position].capacity;
+}
+
+// What each disk that tells has shown of its size: the voters chosen, or, where the controller has held no
+// configuration in this run, the disks that the judged image holds online, while the controller does not
+// hold them dead.
+std::array<std::optional<u32>, kMaxDevices> sizes_told(const CONFIG_IMAGE& image, const CONFIG_IMAGE& held) {
+    LayoutVoters& voters = layout_voters[curr_qel];
+    if (voters.chosen) {
+        for (int position = 0; position < position_count(); ++position)
+            if (voters.voting[position] && !voters.last_block[position])
+                voters.last_block[position] = measured_last_block(position);
+        return voters.last_block;
+    }
     bool any_online = false;
     for (int position = 0; position < position_count(); ++position)
         any_online |= held_online(image, held, position);
+    std::array<std::optional<u32>, kMaxDevices> told;
+    for (int position = 0; position < position_count(); ++position)
+        if (!any_online || held_online(image, held, position)) told[position] = measured_last_block(position);
+    return told;
+}
+
+// A configuration that reaches into the larger reserve of the disks that tell, and leaves them room for
+// the smaller one, was made with the old layout. A disk that has not shown its size, or that cannot serve
+// even in the old layout, tells nothing, so an array whose disks have not shown their size stays in the
+// new layout, the one with the larger reserve.
+bool reserves_fit_new_layout(const CONFIG_IMAGE& image, const CONFIG_IMAGE& held) {
+    const auto told = sizes_told(image, held);
     for (int position = 0; position < position_count(); ++position) {
-        const bool votes =
-            image.devices[position].present && (!any_online || held_online(image, held, position));
-        if (votes && disk_can_serve(image, position, false) && !disk_can_serve(image, position, true))
+        if (!image.devices[position].present || !told[position]) continue;
+        if (room_behind(image, position, kOldLayoutReserve, *told[position]) &&
+            !room_behind(image, position, kNewLayoutReserve, *told[position]))
             return false;
     }
     return true;
@@ -105,10 +149,35 @@ bool made_in_new_layout(const CONFIG_IMAGE& image, const CONFIG_IMAGE& held) {
 
 u32 layout_reserve(bool in_new_layout) { return in_new_layout ? kNewLayoutReserve : kOldLayoutReserve; }
 
-// The spans end no later than the last block address less the reserve, as every size made here does.
 bool disk_can_serve(const CONFIG_IMAGE& image, int position, bool in_new_layout) {
-    return scan_state[position] == RDY &&
-           blocks_taken(image, position) + layout_reserve(in_new_layout) <= u64{dev_info[position].capacity};
+    const auto last_block = measured_last_block(position);
+    return last_block && room_behind(image, position, layout_reserve(in_new_layout), *last_block);
+}
+
+void choose_layout_voters(const CONFIG_IMAGE& image) {
+    LayoutVoters& voters = layout_voters[curr_qel];
+    if (voters.chosen || image.drive_count == 0) return;
+    voters.chosen = true;
+    for (const bool online_only : {true, false}) {
+        for (int position = 0; position < position_count(); ++position) {
+            const P_D_E& entry = image.devices[position];
+            voters.voting[position] = entry.present && (!online_only || entry.status == ONL);
+            if (voters.voting[position]) voters.last_block[position] = measured_last_block(position);
+        }
+        if (std::ranges::find(voters.voting, true) != voters.voting.end()) return;
+    }
+}
+
+std::vector<int> unmeasured_layout_voters(const CONFIG_IMAGE& image) {
+    const LayoutVoters& voters = layout_voters[curr_qel];
+    std::vector<int> unmeasured;
+    for (int position = 0; position < position_count(); ++position) {
+        const P_D_E& entry = image.devices[position];
+        const bool votes = voters.chosen ? voters.voting[position] && !voters.last_block[position]
+                                         : entry.present && entry.status == ONL;
+        if (votes && !measured_last_block(position)) unmeasured.push_back(position);
+    }
+    return unmeasured;
 }
 
 void set_layout(bool use_new_layout) {

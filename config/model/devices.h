@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "config/model/image.h"
 #include "platform/types.h"
@@ -30,8 +31,16 @@ void set_usable_sizes(int first_position, int count);
 
 // The layout is stored nowhere, so a start tells it from the configuration and the disks found: the
 // old one with option -c, else the new one unless the configuration could not have been made in it.
-// `held` is what the controller holds now, which is `image` unless a backup is judged.
+// `held` is what the controller holds now, which is `image` unless a backup is judged. Each disk that
+// tells keeps what it has shown for the rest of the run.
 bool made_in_new_layout(const CONFIG_IMAGE& image, const CONFIG_IMAGE& held);
+
+// The first configuration with system drives that the run reads from the current controller names the
+// disks that tell its layout from then on; a later one changes nothing.
+void choose_layout_voters(const CONFIG_IMAGE& image);
+
+// The disks that would tell the layout of the image if they showed their size.
+std::vector<int> unmeasured_layout_voters(const CONFIG_IMAGE& image);
 
 // Blocks at the end of every disk that no configuration may use: newer firmware keeps a copy of the
 // configuration there.

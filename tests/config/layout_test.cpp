@@ -268,17 +268,17 @@ void judge_replacement(const Replacement& c) {
     constexpr u32 kSound = 17 * kMb;
     constexpr sim::Address kReplaced{0, 2};
     const platform::Arguments arguments = c.old_option ? platform::Arguments{"-c"} : platform::Arguments{};
-    const u32 reserve = c.old_option ? 16 : 128, replacement = kSpan + c.behind_span;
+    // A replacement that the controller still holds online at the load, with room behind its span for the
+    // old layout's reserve alone, cannot be told from a disk of an old-layout array: it shows the old layout
+    // to the whole run, after it has been killed too.
+    const bool shows_old = c.killed_in_the_run && c.behind_span > 16 && c.behind_span <= 128;
+    const u32 reserve = c.old_option || shows_old ? 16 : 128, replacement = kSpan + c.behind_span;
     const bool fits = c.behind_span > reserve;
 
     Scenario scenario{controller("pci-memory") + disks(3, 16)};
     scenario.run(config::main, arguments, [&](User& user) {
-        configure_automatically(user);
-        acknowledge(user, "Press any key to return to Main Menu.");
+        configure_and_back_up(user, "whole");
         ASSERT_EQ(user.controller().stored_configuration().drive(0).spans[0].blocks, kSpan);
-        user.choose("Tools");
-        back_up(user, "whole");
-        acknowledge(user, "Configuration saved to file.");
         if (!c.killed_in_the_run) kill(user, kReplaced.channel, kReplaced.target);
     });
 
@@ -317,7 +317,7 @@ void judge_replacement(const Replacement& c) {
 }
 
 // No disk ends online, rebuilt, made online or restored, with a span that runs into the reserve of the
-// layout that its array was made in, and Clear writes nothing inside a span. The array is one that
+// layout that the run has seen its array in, and Clear writes nothing inside a span. The array is one that
 // Automatic Configuration made, without option -c (the new layout) and with it (which forces the old
 // one), on 3 disks of 17 MB: spans of 16 MB. Then 0:2 is killed and replaced, killed in the run of the
 // judgement or before the restart that comes to it, and either sound disk may be spinning up at that

@@ -180,6 +180,17 @@ inline void begin_restore(User& user, const std::string& name) {
     answer(user, kRestoreQuestion, "YES");
 }
 
+// From the Main Menu of a controller without a configuration, to the Tools menu: the array that Automatic
+// Configuration makes, and a backup of it in the file.
+inline void configure_and_back_up(User& user, const std::string& name,
+                                  std::source_location where = std::source_location::current()) {
+    configure_automatically(user);
+    acknowledge(user, "Press any key to return to Main Menu.", where);
+    user.choose("Tools");
+    back_up(user, name);
+    acknowledge(user, "Configuration saved to file.", where);
+}
+
 inline void restore(User& user, const std::string& name) {
     begin_restore(user, name);
     answer(user, kRestoreQuestion, "YES");
