@@ -137,3 +137,41 @@ TEST(LayoutVoters, ADiskDeadAtTheFirstLoadGetsNoSayAfterAClear) {
 }
 
 }  // namespace
+
+// An old-layout mirror, backed up and cleared, then restored in the same run or in a later one, whose
+// first load finds no configuration. Its first disk alone shows the layout; the restore puts it back
+// online, and it keeps its say when it dies after.
+TEST(LayoutVoters, AnArrayRestoredAfterAClearKeepsTheDisksThatToldItsLayout) {
+    const std::string machine =
+        controller("pci-memory") + disk_of_blocks("0:0", kSpan + 100) + disk_of_blocks("0:1", 17 * kMb) +
+        drive(platform::format("raid = 1\ndisks = ['0:0', '0:1']\nblocks_per_disk = %u", kSpan));
+    const auto restore_and_rebuild = [](User& user) {
+        begin_restore(user, "whole");
+        user.see_no(kRestoredDead);
+        answer(user, kRestoreQuestion, "YES");
+        acknowledge(user, kRestored);
+        EXPECT_EQ(held_state(user, {0, 0}), sim::kOnline);
+        kill(user, 0, 0);
+        user.press(kEsc);
+        rebuild(user, 0, 0);
+        acknowledge(user, kRebuilt);
+        EXPECT_EQ(held_state(user, {0, 0}), sim::kOnline);
+    };
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "restored in a later run" : "restored in the same run");
+        Scenario scenario{machine};
+        scenario.run(config::main, [&](User& user) {
+            user.choose("Tools");
+            back_up(user, "whole");
+            acknowledge(user, "Configuration saved to file.");
+            clear(user);
+            acknowledge(user, "Configuration cleared. Press any key to continue.");
+            if (!restarted) restore_and_rebuild(user);
+        });
+        if (restarted)
+            scenario.run(config::main, [&](User& user) {
+                user.choose("Tools");
+                restore_and_rebuild(user);
+            });
+    }
+}
