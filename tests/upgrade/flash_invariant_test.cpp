@@ -9,18 +9,20 @@ namespace {
 constexpr Version kNew{6, 1, 7, 'B'};
 constexpr std::size_t kFirstDescriptor = 32, kDescriptorSize = 64, kCountAt = 10, kTypeAt = 8;
 constexpr std::size_t kMaxDescriptors = 5;
+constexpr u32 kTableAreaSize = 0x400;  // what the flash map keeps for the table
 
 Place moved(Place place, u32 by) { return {place.type, place.offset + by, place.size}; }
 
 // A board, and where its flash map puts things in the flash that its table describes. `spare` is the fixed
-// area beside the boot block, which no component uses; `other` is the component that an earlier table may
-// have put on the boot block's place, and `record_size` the size of a record of it.
+// area beside the boot block, which no component uses; `room` a place clear of every component and larger
+// than the boot block's, of no size where the flash has none; `other` is the component that an earlier table
+// may have put on the boot block's place, and `record_size` the size of a record of it.
 struct Board {
     std::string name, attach, keys;
     u32 base, image_size, table;
     u16 family;
     bool in_recovery;
-    Place boot, spare, firmware, bios, other;
+    Place boot, spare, room, firmware, bios, other;
     u32 record_size;
     bool from_blank = false;  // a blank board given a boot block alone, which has no table in its flash yet
 };
@@ -36,6 +38,7 @@ Board memory_board(std::string name, std::string keys, u32 base, bool in_recover
             in_recovery,
             moved({boot_block, 0x7C000, 0x4000}, base),
             moved({0, 0x7A000, 0x2000}, base),
+            {0, 0, base > 0 ? 0x8000u : 0},  // the bottom half of a larger chip
             moved({firmware, 0x30000, 0x38000}, base),
             moved({bios, 0x28000, 0x8000}, base),
             moved({bios, 0x28000, 0x8000}, base),
@@ -53,6 +56,7 @@ Board bridge(std::string name, std::string keys, bool in_recovery, bool from_bla
             in_recovery,
             {boot_block, 0x10000, 0x10000},
             {0, 0x20000, 0x10000},
+            {0, 0xB0000, 0x20000},  // behind the BCU
             {firmware, 0x40000, 0x40000},
             {bios, 0, 0xFC00},
             {diagnostics, 0x30000, 0x10000},
@@ -76,19 +80,25 @@ const Board kBoards[] = {
 enum class Listed {
     at_its_place,
     elsewhere,
+    elsewhere_larger,
     elsewhere_other_on_its_place,
     empty,
     not_at_all,
     other_on_its_place,
     nothing
 };
-constexpr Listed kListings[] = {
-    Listed::at_its_place, Listed::elsewhere,  Listed::elsewhere_other_on_its_place,
-    Listed::empty,        Listed::not_at_all, Listed::other_on_its_place,
-    Listed::nothing};
+constexpr Listed kListings[] = {Listed::at_its_place,
+                                Listed::elsewhere,
+                                Listed::elsewhere_larger,
+                                Listed::elsewhere_other_on_its_place,
+                                Listed::empty,
+                                Listed::not_at_all,
+                                Listed::other_on_its_place,
+                                Listed::nothing};
 const char* name_of(Listed listed) {
     constexpr const char* kNames[] = {"its boot block at its place",
                                       "its boot block elsewhere",
+                                      "its boot block elsewhere, larger than its place",
                                       "its boot block elsewhere and another component on its place",
                                       "its boot block with size 0",
                                       "no boot block",
@@ -106,6 +116,7 @@ std::span<u8> descriptor_of(sim::Bytes& flash, const Board& board, u8 type) {
 // A blank board given a boot block has no table of its own until a table record gives it one, which lists no
 // boot block, or nothing; without one, its firmware starts a table that lists each place as empty.
 bool can_list(const Board& board, Listed listed) {
+    if (listed == Listed::elsewhere_larger && board.room.size == 0) return false;
     return !board.from_blank || listed == Listed::empty || listed == Listed::not_at_all ||
            listed == Listed::nothing;
 }
@@ -122,10 +133,11 @@ void list(sim::Bytes& flash, const Board& board, Listed listed) {
     if (board.from_blank) return list_from_blank(flash, board, listed);
     const auto boot = descriptor_of(flash, board, boot_block),
                other = descriptor_of(flash, board, board.other.type);
-    const auto put_boot_elsewhere = [&] {
-        sim::put_le(boot, 0, 4, board.spare.offset);
-        sim::put_le(boot, 4, 4, board.spare.size);
+    const auto put_boot_at = [&](const Place& place) {
+        sim::put_le(boot, 0, 4, place.offset);
+        sim::put_le(boot, 4, 4, place.size);
     };
+    const auto put_boot_elsewhere = [&] { put_boot_at(board.spare); };
     const auto put_other_on_boot_place = [&] {
         sim::put_le(other, 0, 4, board.boot.offset);
         sim::put_le(other, 4, 4, board.record_size);
@@ -133,6 +145,7 @@ void list(sim::Bytes& flash, const Board& board, Listed listed) {
     switch (listed) {
         case Listed::at_its_place: break;
         case Listed::elsewhere: put_boot_elsewhere(); break;
+        case Listed::elsewhere_larger: put_boot_at(board.room); break;
         case Listed::elsewhere_other_on_its_place:
             put_boot_elsewhere();
             put_other_on_boot_place();
@@ -156,6 +169,7 @@ struct Written {
 struct Image {
     std::string file;
     std::vector<Written> written;
+    std::vector<Place> table;  // what the table of a whole-flash image lists
 };
 
 Image record_of(const Board& board, Type type, u32 size) {
@@ -170,17 +184,15 @@ Image whole_flash(const Board& board, const std::vector<Place>& places) {
     std::vector<Written> written;
     for (const Place& place : places)
         written.push_back({place.type, file.substr(place.offset - board.base, place.size)});
-    return {file, written};
+    return {file, written, places};
 }
 
-// What a run is given. Not sound: a whole flash whose own table places a component over another, or on the
-// boot block's place, which a board that does not program its boot block keeps; no board needs to take it.
+// What a run is given. Whether a whole flash is sound for a board is judged from its table.
 enum class Kind { other_record, firmware_record, boot_block_record, whole_flash };
 struct Story {
     const char* name;
     Kind kind;
     std::function<Image(const Board&)> image;
-    bool sound = true;
 };
 
 // The whole-flash images list the firmware and the BIOS at their places, and on a bridge the diagnostics.
@@ -207,8 +219,7 @@ const Story kStories[] = {
     {"a whole flash that lists its boot block over its firmware", Kind::whole_flash,
      [](const Board& b) {
          return whole_flash(b, with_the_rest(b, {{boot_block, b.firmware.offset, b.boot.size}}));
-     },
-     false},
+     }},
     {"a whole flash that lists its boot block with size 0", Kind::whole_flash,
      [](const Board& b) {
          return whole_flash(b, with_the_rest(b, {{boot_block, b.boot.offset, 0}}));
@@ -222,14 +233,12 @@ const Story kStories[] = {
                                              {{boot_block, b.spare.offset, b.spare.size},
                                               {b.other.type, b.boot.offset, b.record_size}},
                                              true));
-     },
-     false},
+     }},
     {"a whole flash that lists no boot block and another component inside its place", Kind::whole_flash,
      [](const Board& b) {
          return whole_flash(
              b, with_the_rest(b, {{b.other.type, b.boot.offset + b.boot.size / 2, b.boot.size / 2}}, true));
-     },
-     false},
+     }},
 };
 
 // A descriptor in use in a table in the flash, with what it says of the component: place, versions, dates.
@@ -297,17 +306,44 @@ testing::AssertionResult sound_flash(const Board& board, const std::string& befo
     return testing::AssertionFailure() << faults;
 }
 
+// Where a board keeps the flash that a whole-flash image fills. A board in recovery does not report its chip,
+// and one whose table lists nothing is taken for the usual one, whose flash begins at its start.
+u32 flash_kept_from(const Board& board, Listed listed) {
+    return board.in_recovery && listed == Listed::nothing ? 0 : board.base;
+}
+
+// Whether the table of a whole-flash image can become the board's: each component that it lists lies in the
+// flash that the image fills, none over another or over the table itself, and where the board spares its
+// boot block, none but a boot block wholly on its place. The date fix-up puts the boot block that the board
+// keeps in the place of the image's: on that place and no larger, whatever the board's own table says of it.
+// So a table sound as written is sound fixed up, and of the board's table only where it keeps its flash
+// counts.
+bool sound_for(const Board& board, Listed listed, const std::vector<Place>& table) {
+    const u32 from = flash_kept_from(board, listed);
+    const Place filled{0, from, board.image_size},
+        own_table{0, from + board.table - board.base, kTableAreaSize};
+    std::vector<Place> used;
+    std::ranges::copy_if(table, std::back_inserter(used), [](const Place& place) { return place.size > 0; });
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        const Place& place = used[i];
+        if (!inside(place, filled) || overlap(place, own_table)) return false;
+        const bool kept_boot_block = place.type == boot_block && inside(place, board.boot);
+        if (board.in_recovery && overlap(place, board.boot) && !kept_boot_block) return false;
+        for (std::size_t j = i + 1; j < used.size(); ++j)
+            if (overlap(place, used[j])) return false;
+    }
+    return true;
+}
+
 // Where a user relies on a run to be taken: a sound image on a board whose table lists its boot block at its
-// place, a firmware upgrade whatever the table says of the boot block, and a whole flash for a board in
-// recovery, of the usual chip, whose table lists nothing.
-bool must_be_taken(const Board& board, Listed listed, const Story& story) {
+// place, a firmware upgrade whatever the table says of the boot block, and a whole flash whose table is sound
+// for the board, whatever the board's table says of its boot block.
+bool must_be_taken(const Board& board, Listed listed, const Story& story, const Image& image) {
     switch (story.kind) {
         case Kind::firmware_record: return listed != Listed::nothing;
         case Kind::boot_block_record: return !board.in_recovery && listed == Listed::at_its_place;
         case Kind::other_record: return listed == Listed::at_its_place;
-        case Kind::whole_flash:
-            if (listed == Listed::nothing) return story.sound && !(board.in_recovery && board.base > 0);
-            return listed == Listed::at_its_place && story.sound;
+        case Kind::whole_flash: return sound_for(board, listed, image.table);
     }
     return false;
 }
@@ -334,7 +370,7 @@ void upgrade_and_check(const Board& board, Listed listed, const Story& story, co
     };
     scenario.run(upgrade::main, {"-qsilent", "f"}, [&](User& user) {
         if (!user.printed("successfully programmed")) {
-            EXPECT_FALSE(must_be_taken(board, listed, story)) << user.output();
+            EXPECT_FALSE(must_be_taken(board, listed, story, image)) << user.output();
             EXPECT_TRUE(user.exit_status() != 0 && !user.halted()) << user.output();
             EXPECT_TRUE(user.commands(0x21).empty()) << "stored";
             EXPECT_TRUE(flash_of(user) == before && (board.from_blank || flash_untouched(user)));
