@@ -56,6 +56,19 @@ std::optional<DeviceState> stored_state(int position) {
     }
 }
 
+// The blocks that a present disk's entry gives it. A member that cannot be measured today keeps the size
+// that it was configured with. A dead member of an array made in the old layout has no say in the layout,
+// so it may be measured in the new one, with its larger reserve, or the drive-size table may cap it: then
+// it shows less than its spans take. The controller and every later start take the entry for the room of
+// the disk, so the entry never shrinks below the spans.
+u32 entered_size(int position, u32 configured_size) {
+    const DEV_INFO& device = dev_info[position];
+    const bool measured = scan_state[position] == RDY || device.usable_size != 0;
+    const u32 size = measured ? device.usable_size : configured_size;
+    const u32 spans_end = first_free_block(working.image, position);
+    return size < spans_end ? std::max(configured_size, spans_end) : size;
+}
+
 void enter_device(int position) {
     const DEV_INFO& device = dev_info[position];
     P_D_E& entry = working.image.devices[position];
@@ -63,9 +76,7 @@ void enter_device(int position) {
     entry.present =
         working.dev_slot[position] || entry.status == SBY || holds_sys_drive(working.image, position);
     entry.type = device.type == scsi::kTape || device.type == scsi::kCdrom ? kEntryTapeOrCdrom : kEntryDisk;
-    // A member that cannot be measured today keeps the size that it was configured with.
-    const bool measured = scan_state[position] == RDY || device.usable_size != 0;
-    if (!entry.present || measured) entry.size = entry.present ? device.usable_size : 0;
+    entry.size = entry.present ? entered_size(position, entry.size) : 0;
 }
 
 }  // namespace

@@ -313,29 +313,21 @@ int printed_mb(Scenario& scenario, User& user, int channel, int target) {
     return line == std::string::npos || end == std::string::npos ? -1 : std::stoi(report.substr(end - 8, 8));
 }
 
-// An entry may record less than the disk's spans take, after a size table capped the disk at a save. The
-// layout is judged by what the spans take, as Make Online and the restore judge the disk.
+// An entry may record less than the disk's spans take, as in a configuration that the controller came with.
+// The layout is judged by what the spans take, as Make Online and the restore judge the disk.
 TEST(Layout, IsJudgedByWhatTheSpansTakeWhereAnEntryRecordsLess) {
     const std::vector<sim::Address> kPack{{0, 0}, {0, 1}, {0, 2}};
     Scenario scenario{controller("pci-memory") + disk_of_blocks("0:0", 16 * kMb + 67) +
-                      disk_of_blocks("0:1", 16 * kMb + 67) + disk_of_blocks("0:2", 16 * kMb + 67)};
+                      disk_of_blocks("0:1", 16 * kMb + 67) + disk_of_blocks("0:2", 16 * kMb + 67) +
+                      drive("disks = ['0:0', '0:1', '0:2']\nblocks_per_disk = 32768")};
     const auto held_online = [&](User& user) {
         const sim::Configuration held = user.controller().stored_configuration();
         EXPECT_EQ(held.drive_state(0), sim::DriveState::online);
         for (const sim::Address at : kPack) EXPECT_EQ(held.device(at).state, sim::kOnline);
     };
-    scenario.run(config::main, {"-c"}, [&](User& user) {  // spans of 16 MB, in the old layout
-        make_raid5(user, kPack);
-    });
-    scenario.write_file("ZODIDEDO.SIZ", "@SIM DISK         8");
     scenario.run(config::main, [&](User& user) {
-        toggle_write_policy(user);
-        user.press(' ');
         for (const sim::Address at : kPack)
-            ASSERT_EQ(user.controller().stored_configuration().device(at).blocks, 8 * kMb);
-    });
-    std::filesystem::remove(scenario.folder / "ZODIDEDO.SIZ");
-    scenario.run(config::main, [&](User& user) {
+            ASSERT_EQ(user.controller().stored_configuration().device(at).blocks, 15 * kMb);
         user.choose("Tools");
         EXPECT_EQ(printed_mb(scenario, user, 0, 1), 16);  // the old layout's size
         kill(user, 0, 1);
