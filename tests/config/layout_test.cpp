@@ -1,5 +1,6 @@
 // Which disk layout a start sees in an array, and the room behind its spans that every check asks of a
-// disk in that layout: the load, Make Online, Rebuild, the restore and the clear.
+// disk in that layout: the load, Make Online, Rebuild, the restore, the clear, Add Drive to Last Pack and
+// the save.
 #include "tests/config/stories.h"
 
 using namespace config_tests;
@@ -29,9 +30,10 @@ u8 held_state(const User& user, sim::Address at) {
     return user.controller().stored_configuration().device(at).state;
 }
 
-// The first block of the reserve of each layout, on a disk of so many blocks.
-u32 new_reserve_start(u32 blocks) { return blocks - 128; }
-u32 old_reserve_start(u32 blocks) { return blocks - 16; }
+// The blocks that each layout keeps free at the end of a disk, and where they begin on a disk of so many.
+constexpr u32 kNewReserve = 128, kOldReserve = 16;
+u32 new_reserve_start(u32 blocks) { return blocks - kNewReserve; }
+u32 old_reserve_start(u32 blocks) { return blocks - kOldReserve; }
 
 // The sound members of a RAID 5 drive made in the new layout, and a replacement for the dead one with 127
 // blocks behind its span: room for the old layout's reserve, and one block short of the new one's.
@@ -253,7 +255,113 @@ TEST(Layout, ADiskThatDiedInAJobIsNotStartedOnlineToMeasureIt) {
     });
 }
 
-enum class Judge { rebuild, make_online, restore, clear };
+enum class Judge { rebuild, make_online, restore, clear, restore_after_clear, add_to_last_pack, save };
+
+using Blocks = std::vector<std::pair<sim::Address, u32>>;
+
+// What the layout in force asks of a judgement of a disk that has left its array.
+struct Verdict {
+    bool taken;      // it fits: the command puts it back online, and otherwise it is left dead, saying why
+    Blocks cleared;  // the first block of the reserve of every disk of the array that no span covers
+};
+
+constexpr const char* kSmallSpare = "The drive capacity is too small to be used in the pack.";
+constexpr sim::Address kSpare{0, 3};  // of the size of the disk that leaves
+
+// Acknowledges what the screen tells of a command that the verdict expects to be `taken`: the text for
+// that, if there is one, or the refusal.
+void expect_told(User& user, bool taken, std::string_view if_taken, std::string_view refusal) {
+    const bool refused = user.shows(refusal);
+    EXPECT_EQ(refused, !taken) << (refused ? "refused: " : "not refused: ") << refusal;
+    if (refused)
+        user.press(' ');
+    else if (!if_taken.empty())
+        acknowledge(user, if_taken);
+}
+
+void restore_whole(User& user, sim::Address disk, bool taken) {
+    begin_restore(user, "whole");
+    expect_told(user, taken, "",
+                platform::format("the first at Channel %d, Target %d. They will be restored as DEAD.",
+                                 disk.channel, disk.target));
+    answer(user, kRestoreQuestion, "YES");
+    acknowledge(user, "Configuration restored successfully.");
+}
+
+// In the layout in force the spare fits the last pack, and the migration takes it, or it does not.
+void add_spare_to_last_pack(User& user, bool fits) {
+    user.choose("View/Update");
+    user.choose("Add Drive to Last Pack");
+    user.pick_device(kSpare.channel, kSpare.target);
+    if (user.shows(kSmallSpare)) {
+        EXPECT_FALSE(fits) << "refused: " << kSmallSpare;
+        user.press(' ');
+        user.press(kEsc);
+        return;
+    }
+    EXPECT_TRUE(fits) << "not refused: " << kSmallSpare;
+    if (user.shows("<ESC> to Close Pack")) user.press(kEsc);
+    answer(user, "Irreversible process. Do you want to proceed?", "YES");
+    acknowledge(user, "Data migration completed successfully.");
+    const std::vector<sim::Address> pack = user.controller().stored_configuration().drive(0).spans[0].disks;
+    EXPECT_EQ(std::ranges::count(pack, kSpare), 1);
+    EXPECT_EQ(held_state(user, kSpare), sim::kOnline);
+}
+
+// Whatever the run did, a start takes each disk's entry for the room that it has for its spans.
+void expect_entries_hold_their_spans(const User& user) {
+    const sim::Configuration held = user.controller().stored_configuration();
+    for (unsigned n = 0; n < held.drive_count(); ++n)
+        for (const sim::Span& span : held.drive(n).spans)
+            for (const sim::Address disk : span.disks)
+                EXPECT_GE(held.device(disk).blocks, span.first_block + span.blocks)
+                    << "the entry of " << testing::PrintToString(disk);
+}
+
+// From the Tools menu: one judgement of the disk there, which has left its array. The backup "whole" was
+// made while the disk served. Add Drive to Last Pack first makes the disk online, then offers a spare of
+// its size, which fits the pack where the disk fits its place; a save toggles the write policy.
+void judge_disk(User& user, Judge judge, sim::Address disk, const Verdict& verdict) {
+    const auto [channel, target] = disk;
+    const auto make_disk_online = [&] {
+        make_online(user, channel, target);
+        expect_told(user, verdict.taken, "", kLeftDead);
+    };
+    std::optional<u8> left_as = verdict.taken ? sim::kOnline : sim::kDead;
+    switch (judge) {
+        case Judge::rebuild:
+            user.press(kEsc);
+            try_rebuild(user, channel, target);
+            expect_told(user, verdict.taken, kRebuilt, kTooSmall);
+            break;
+        case Judge::make_online: make_disk_online(); break;
+        case Judge::restore: restore_whole(user, disk, verdict.taken); break;
+        case Judge::clear:
+            EXPECT_EQ(cleared_blocks(user), verdict.cleared);
+            left_as.reset();  // the controller holds no configuration
+            break;
+        case Judge::restore_after_clear:
+            clear(user);
+            acknowledge(user, "Configuration cleared. Press any key to continue.");
+            restore_whole(user, disk, verdict.taken);
+            break;
+        case Judge::add_to_last_pack:
+            make_disk_online();
+            user.press(kEsc);
+            add_spare_to_last_pack(user, verdict.taken);
+            break;
+        case Judge::save:
+            user.press(kEsc);
+            toggle_write_policy(user);
+            if (user.shows("immediate use")) user.press(' ');
+            left_as = sim::kDead;
+            break;
+    }
+    if (left_as) {
+        EXPECT_EQ(int{held_state(user, disk)}, int{*left_as});
+    }
+    expect_entries_hold_their_spans(user);
+}
 
 struct Replacement {
     bool old_option;  // -c
@@ -268,11 +376,13 @@ void judge_replacement(const Replacement& c) {
     constexpr u32 kSound = 17 * kMb;
     constexpr sim::Address kReplaced{0, 2};
     const platform::Arguments arguments = c.old_option ? platform::Arguments{"-c"} : platform::Arguments{};
-    // A replacement that the controller still holds online at the load, with room behind its span for the
-    // old layout's reserve alone, cannot be told from a disk of an old-layout array: it shows the old layout
-    // to the whole run, after it has been killed too.
-    const bool shows_old = c.killed_in_the_run && c.behind_span > 16 && c.behind_span <= 128;
-    const u32 reserve = c.old_option || shows_old ? 16 : 128, replacement = kSpan + c.behind_span;
+    // A replacement that the controller still holds online at the load shows its size to the load, and
+    // keeps its say once it is killed: with room behind its span for the old layout's reserve alone, it
+    // keeps the run in the old layout.
+    const bool shows_old_layout =
+        c.killed_in_the_run && c.behind_span > kOldReserve && c.behind_span <= kNewReserve;
+    const u32 reserve = c.old_option || shows_old_layout ? kOldReserve : kNewReserve,
+              replacement = kSpan + c.behind_span;
     const bool fits = c.behind_span > reserve;
 
     Scenario scenario{controller("pci-memory") + disks(3, 16)};
@@ -287,41 +397,19 @@ void judge_replacement(const Replacement& c) {
     scenario.run(config::main, arguments, [&](User& user) {
         user.choose("Tools");
         if (c.killed_in_the_run) kill(user, kReplaced.channel, kReplaced.target);
-        switch (c.judge) {
-            case Judge::rebuild:
-                user.press(kEsc);
-                try_rebuild(user, kReplaced.channel, kReplaced.target);
-                acknowledge(user, fits ? kRebuilt : kTooSmall);
-                break;
-            case Judge::make_online:
-                make_online(user, kReplaced.channel, kReplaced.target);
-                if (!fits) acknowledge(user, kLeftDead);
-                break;
-            case Judge::restore:
-                if (fits)
-                    restore(user, "whole");
-                else
-                    restore_past_warning(user, "whole", "They will be restored as DEAD.");
-                acknowledge(user, "Configuration restored successfully.");
-                break;
-            case Judge::clear: {
-                std::vector<std::pair<sim::Address, u32>> reserves{{{0, 0}, kSound - reserve},
-                                                                   {{0, 1}, kSound - reserve}};
-                if (replacement - reserve >= kSpan) reserves.push_back({kReplaced, replacement - reserve});
-                EXPECT_EQ(cleared_blocks(user), reserves);
-                return;
-            }
-        }
-        EXPECT_EQ(held_state(user, kReplaced), fits ? sim::kOnline : sim::kDead);
+        Blocks reserves{{{0, 0}, kSound - reserve}, {{0, 1}, kSound - reserve}};
+        if (replacement - reserve >= kSpan) reserves.push_back({kReplaced, replacement - reserve});
+        judge_disk(user, c.judge, kReplaced, {fits, reserves});
     });
 }
 
 // No disk ends online, rebuilt, made online or restored, with a span that runs into the reserve of the
 // layout that the run has seen its array in, and Clear writes nothing inside a span. The array is one that
 // Automatic Configuration made, without option -c (the new layout) and with it (which forces the old
-// one), on 3 disks of 17 MB: spans of 16 MB. Then 0:2 is killed and replaced, killed in the run of the
-// judgement or before the restart that comes to it, and either sound disk may be spinning up at that
-// start. The backup restored was made while the array was whole.
+// one), on 3 disks of 17 MB: spans of 16 MB. Then 0:2 is replaced while the controller holds it online
+// and killed in the run of the judgement, or killed before the restart that comes to it and replaced, and
+// either sound disk may be spinning up at that start. The backup restored was made while the array was
+// whole.
 TEST(Layout, NoDiskEndsOnlineInTheReserveOfItsArraysLayoutAndClearWritesNoSpan) {
     constexpr const char* kSpinning = "not_ready_starts = 1";
     const std::array<const char*, 2> sound_keys[] = {
@@ -339,6 +427,135 @@ TEST(Layout, NoDiskEndsOnlineInTheReserveOfItsArraysLayoutAndClearWritesNoSpan) 
                             behind_span, static_cast<int>(judge)));
                         judge_replacement({old_option, killed_in_the_run, keys, behind_span, judge});
                     }
+}
+
+// How a disk leaves its array, and so what the run of the judgement has seen of it. The first three leave
+// an array made in the old layout under option -c, which the later runs go without; the last one leaves
+// one made in the new layout. A check that kills a disk before a restart leaves the controller holding
+// what Kill Drive leaves.
+enum class Loss {
+    killed,           // by Kill Drive, in the run of the judgement
+    failed_a_check,   // a consistency check kills it, in that run
+    killed_before,    // by Kill Drive, before the restart that comes to the judgement
+    replaced_before,  // so too, and then replaced by a smaller disk
+};
+
+struct Departure {
+    const char* attach;
+    int raid;  // 1 or 5
+    Loss loss;
+    Judge judge;
+};
+
+// An array that shows the old layout: made under option -c with the size offered, over disks of unequal
+// size, whose smallest member leaves 100 blocks behind its span, less than the new layout's reserve. The
+// others leave room for either layout.
+constexpr u32 kOldArraysDisks[] = {kSpan + 100, 17 * kMb, 18 * kMb};
+// A replacement with room behind its span for the old layout's reserve alone.
+constexpr u32 kSmallReplacement = kSpan + 60;
+
+// The story of one row of the table below.
+void judge_departure(const Departure& c) {
+    const bool old_array = c.loss != Loss::replaced_before;
+    // The disk is measured at the first load of the judging run while it still serves.
+    const bool served_in_the_run = c.loss == Loss::killed || c.loss == Loss::failed_a_check;
+    const int members = c.raid == 1 ? 2 : 3;
+    // A check kills the first disk of its drive, which is also the smallest one of the old array.
+    const sim::Address leaving{0, static_cast<u8>(old_array ? 0 : members - 1)};
+    const platform::Arguments arguments = old_array ? platform::Arguments{"-c"} : platform::Arguments{};
+    std::vector<sim::Address> pack;
+    std::vector<u32> sizes;
+    for (int target = 0; target < members; ++target) {
+        pack.push_back({0, static_cast<u8>(target)});
+        sizes.push_back(old_array ? kOldArraysDisks[target] : 17 * kMb);
+    }
+    const auto machine = [&](const std::string& board_keys) {
+        std::string text = controller(c.attach, board_keys);
+        for (int target = 0; target < members; ++target)
+            text += disk_of_blocks("0:" + std::to_string(target), sizes[target]);
+        return text;
+    };
+
+    Scenario scenario{machine("")};
+    scenario.run(config::main, arguments, [&](User& user) {
+        if (old_array || c.raid == 1) {
+            make_drive(user, std::to_string(c.raid), pack);
+            if (user.shows("immediate use")) user.press(' ');
+        } else {
+            configure_automatically(user);
+            acknowledge(user, "Press any key to return to Main Menu.");
+        }
+        ASSERT_EQ(user.controller().stored_configuration().drive(0).spans[0].blocks, kSpan);
+        if (c.loss == Loss::failed_a_check) {
+            initialize(user);
+            acknowledge(user, kInitializedWell);
+        }
+        user.choose("Tools");
+        back_up(user, "whole");
+        acknowledge(user, "Configuration saved to file.");
+        if (!served_in_the_run) kill(user, leaving.channel, leaving.target);
+    });
+
+    if (c.loss == Loss::replaced_before) sizes.back() = kSmallReplacement;
+    scenario.machine = machine(c.loss == Loss::failed_a_check ? "failing_job = 'check'" : "") +
+                       disk_of_blocks("0:3", kOldArraysDisks[0]);
+    scenario.run(config::main, [&](User& user) {
+        if (c.loss == Loss::failed_a_check) {
+            check(user);
+            acknowledge(user, "Consistency check FAILED, as one of the dependent physical drive");
+            ASSERT_EQ(held_state(user, leaving), sim::kDead);
+        }
+        user.choose("Tools");
+        if (c.loss == Loss::killed) kill(user, leaving.channel, leaving.target);
+
+        // The disk fits the old layout alone. The run keeps that layout where the disk served at its first
+        // load; otherwise the disks that served then tell the new one.
+        Blocks reserves;
+        for (int target = 0; target < members; ++target) {
+            const u32 first =
+                served_in_the_run ? old_reserve_start(sizes[target]) : new_reserve_start(sizes[target]);
+            if (first >= kSpan) reserves.push_back({pack[target], first});
+        }
+        judge_disk(user, c.judge, leaving, {served_in_the_run, reserves});
+    });
+}
+
+// Whatever befalls a disk after the first load of a run, the layout that the disks held online at that
+// load show holds for the rest of the run: so a disk that served in the run comes back online where it
+// served, none goes online into the reserve of a new-layout array, Clear writes no block inside a span, and
+// after every save each disk's entry covers the blocks that its spans take.
+TEST(Layout, ADiskKeepsTheSayThatItHadAtTheLoadAndNoEntryShrinksUnderItsSpans) {
+    constexpr struct {
+        Loss loss;
+        const char* name;
+    } kLosses[] = {{Loss::killed, "killed in the run"},
+                   {Loss::failed_a_check, "killed by a check in the run"},
+                   {Loss::killed_before, "killed before a restart"},
+                   {Loss::replaced_before, "replaced before a restart"}};
+    constexpr struct {
+        Judge judge;
+        const char* name;
+    } kJudges[] = {{Judge::rebuild, "Rebuild"},   {Judge::make_online, "Make Online"},
+                   {Judge::restore, "a restore"}, {Judge::restore_after_clear, "a restore after Clear"},
+                   {Judge::clear, "Clear"},       {Judge::add_to_last_pack, "Add Drive to Last Pack"},
+                   {Judge::save, "a save"}};
+    for (const char* const attach : {"pci-memory", "eisa"})
+        for (const int raid : {1, 5})
+            for (const auto& [loss, how] : kLosses)
+                for (const auto& [judge, by] : kJudges) {
+                    const bool newer_form = attach == std::string{"pci-memory"};
+                    // The older form writes no disk block in a clear, and has no Add Drive to Last Pack.
+                    if (!newer_form && (judge == Judge::clear || judge == Judge::add_to_last_pack)) continue;
+                    // After a replacement Add Drive to Last Pack could only repeat the Make Online that
+                    // comes first in it; and the table above judges the RAID 5 array that Automatic
+                    // Configuration makes on the newer form by Rebuild, Make Online, a restore and Clear.
+                    const bool judged_above = newer_form && raid == 5 &&
+                                              judge != Judge::restore_after_clear && judge != Judge::save;
+                    if (loss == Loss::replaced_before && (judge == Judge::add_to_last_pack || judged_above))
+                        continue;
+                    SCOPED_TRACE(platform::format("%s, RAID %d, %s, judged by %s", attach, raid, how, by));
+                    judge_departure({attach, raid, loss, judge});
+                }
 }
 
 }  // namespace

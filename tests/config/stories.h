@@ -10,6 +10,13 @@
 #include "sim/bytes.h"
 #include "tests/harness/scenario.h"
 
+namespace sim {
+
+// As the device grid shows the position, where a check fails.
+inline void PrintTo(const Address& at, std::ostream* os) { *os << int{at.channel} << ':' << int{at.target}; }
+
+}  // namespace sim
+
 namespace config_tests {
 
 using namespace harness;
@@ -66,10 +73,14 @@ inline void configure_automatically(User& user, bool standby = false) {
     answer(user, "Do you want to have Write Cache enabled ?", "YES");
 }
 
-// From the Pack Definition menu, and back to it.
+// From the Pack Definition menu, and back to it; past the warning that a disk of another size than those
+// before it brings.
 inline void create_pack(User& user, const std::vector<sim::Address>& members) {
     user.choose("Create  Pack");
-    for (const auto [channel, target] : members) user.pick_device(channel, target);
+    for (const auto [channel, target] : members) {
+        user.pick_device(channel, target);
+        if (user.shows("WARNING : Drive of a different size being added.")) user.press(' ');
+    }
     if (user.shows("<ESC> to Close Pack")) user.press(kEsc);
 }
 
@@ -105,13 +116,19 @@ inline void toggle_write_policy(User& user) {
     save(user);
 }
 
-// From the Main Menu, and back to it: the disks as one pack, with a RAID 5 drive of all the room offered.
-inline void make_raid5(User& user, const std::vector<sim::Address>& pack) {
+// From the Main Menu, as far as the saved configuration's summary: the disks as one pack, with a drive of
+// all the room offered.
+inline void make_drive(User& user, const std::string& level, const std::vector<sim::Address>& pack) {
     user.choose("View/Update");
     define_packs(user, {pack});
     user.choose("Define System Drive");
-    create_drive(user, "5");
+    create_drive(user, level);
     save(user);
+}
+
+// From the Main Menu, and back to it: the same with a RAID 5 drive.
+inline void make_raid5(User& user, const std::vector<sim::Address>& pack) {
+    make_drive(user, "5", pack);
     user.press(' ');
 }
 
