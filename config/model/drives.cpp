@@ -57,10 +57,11 @@ std::optional<DeviceState> stored_state(int position) {
 }
 
 // The blocks that a present disk's entry gives it. A member that cannot be measured today keeps the size
-// that it was configured with. A dead member of an array made in the old layout has no say in the layout,
-// so it may be measured in the new one, with its larger reserve, or the drive-size table may cap it: then
-// it shows less than its spans take. The controller and every later start take the entry for the room of
-// the disk, so the entry never shrinks below the spans.
+// that it was configured with. A member of an array made in the old layout that was dead when the run
+// first read the configuration has no say in the layout, so it may be measured in the new one, with its
+// larger reserve, or the drive-size table may cap it: then it shows less than its spans take. The
+// controller and every later start take the entry for the room of the disk, so the entry never shrinks
+// below the spans.
 u32 entered_size(int position, u32 configured_size) {
     const DEV_INFO& device = dev_info[position];
     const bool measured = scan_state[position] == RDY || device.usable_size != 0;

@@ -7,10 +7,6 @@ using namespace config_tests;
 
 namespace {
 
-constexpr const char *kLeftDead = "Failed to start the device. The state of the Device is DEAD.",
-                     *kTooSmall =
-                         "Cannot rebuild this drive as it is too small for its place in the System drive(s).",
-                     *kRebuilt = "Rebuild completed successfully.";
 constexpr u32 kSpan = 16 * kMb;
 
 std::string mirror_on(u32 first_blocks, u32 second_blocks, const std::string& second_keys = "") {
@@ -24,10 +20,6 @@ void try_rebuild(User& user, int channel, int target) {
     user.choose("04. Rebuild");
     user.pick_device(channel, target);
     if (user.shows("Do you want to Format before rebuilding ?")) user.choose("NO");
-}
-
-u8 held_state(const User& user, sim::Address at) {
-    return user.controller().stored_configuration().device(at).state;
 }
 
 // The blocks that each layout keeps free at the end of a disk, and where they begin on a disk of so many.

@@ -7,16 +7,10 @@ using namespace config_tests;
 
 namespace {
 
-constexpr const char *kRebuilt = "Rebuild completed successfully.",
-                     *kLeftDead = "Failed to start the device. The state of the Device is DEAD.",
-                     *kCheckFailed = "Consistency check FAILED, as one of the dependent physical drive",
+constexpr const char *kCheckFailed = "Consistency check FAILED, as one of the dependent physical drive",
                      *kRestoredDead = "They will be restored as DEAD.",
                      *kRestored = "Configuration restored successfully.";
 constexpr u32 kSpan = 16 * kMb;
-
-u8 held_state(const User& user, sim::Address at) {
-    return user.controller().stored_configuration().device(at).state;
-}
 
 // The other controller of the machine, for going away and back; and the name that the choice lists.
 const char* other_attach(const std::string& attach) { return attach == "eisa" ? "pci-memory" : "eisa"; }

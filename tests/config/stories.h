@@ -132,6 +132,17 @@ inline void make_raid5(User& user, const std::vector<sim::Address>& pack) {
     user.press(' ');
 }
 
+// The state in which the controller holds the device there, in the configuration it has stored.
+inline u8 held_state(const User& user, sim::Address at) {
+    return user.controller().stored_configuration().device(at).state;
+}
+
+// What Rebuild and Make Online tell of a disk that does or does not fit its place.
+inline constexpr const char
+    *kRebuilt = "Rebuild completed successfully.",
+    *kTooSmall = "Cannot rebuild this drive as it is too small for its place in the System drive(s).",
+    *kLeftDead = "Failed to start the device. The state of the Device is DEAD.";
+
 // These start in the Main Menu, and stop at the outcome or at the first box that comes before it.
 inline void select_drives(User& user, std::string_view menu, const std::vector<int>& sys_drives) {
     user.choose(menu);
